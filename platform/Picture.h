@@ -27,6 +27,15 @@ public:
     void setMask(QImage grey);
     void clearMask() { mask_ = QImage(); }
 
+    // The mask as a picture of its own (grey colour, no mask), for drawing one mask into another;
+    // no picture when there is no mask.
+    Picture maskPicture() const;
+
+    // Colour and mask as one premultiplied ARGB image (alpha = 255 - mask), for display and export.
+    QImage toArgb() const;
+    // The reverse: an image with an alpha channel gets a mask, one without stays unmasked.
+    static Picture fromArgb(const QImage& image);
+
 private:
     QImage image_;
     QImage mask_;
