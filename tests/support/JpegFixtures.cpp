@@ -1,0 +1,210 @@
+#include "JpegFixtures.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+#include <cstdlib>
+#include <jpeglib.h>
+
+namespace fixtures {
+
+QImage quadrants(int width, int height, QColor tl, QColor tr, QColor bl, QColor br)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    const int hw = width / 2, hh = height / 2;
+    p.fillRect(0, 0, hw, hh, tl);
+    p.fillRect(hw, 0, width - hw, hh, tr);
+    p.fillRect(0, hh, hw, height - hh, bl);
+    p.fillRect(hw, hh, width - hw, height - hh, br);
+    return image;
+}
+
+QImage flat(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray makeJpeg(const QImage& source, JpegKind kind, int quality)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct cinfo {};
+    jpeg_error_mgr err {};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = image.width();
+    cinfo.image_height = image.height();
+    switch (kind) {
+    case JpegKind::Grayscale:
+        cinfo.input_components = 1;
+        cinfo.in_color_space = JCS_GRAYSCALE;
+        break;
+    case JpegKind::AdobeCmyk:
+        cinfo.input_components = 4;
+        cinfo.in_color_space = JCS_CMYK;
+        break;
+    default:
+        cinfo.input_components = 3;
+        cinfo.in_color_space = JCS_RGB;
+    }
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    if (kind == JpegKind::Progressive) jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(size_t(image.width()) * 4);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const uchar* in = image.constScanLine(int(cinfo.next_scanline));
+        for (int x = 0; x < image.width(); ++x) {
+            const int r = in[3 * x], g = in[3 * x + 1], b = in[3 * x + 2];
+            switch (kind) {
+            case JpegKind::Grayscale:
+                row[x] = uchar(qGray(r, g, b));
+                break;
+            case JpegKind::AdobeCmyk: {
+                // Ink from the colour, stored inverted as Adobe applications write CMYK.
+                const int k = 255 - std::max({r, g, b});
+                const int c = k == 255 ? 0 : (255 - r - k) * 255 / (255 - k);
+                const int m = k == 255 ? 0 : (255 - g - k) * 255 / (255 - k);
+                const int y = k == 255 ? 0 : (255 - b - k) * 255 / (255 - k);
+                row[4 * x] = uchar(255 - c);
+                row[4 * x + 1] = uchar(255 - m);
+                row[4 * x + 2] = uchar(255 - y);
+                row[4 * x + 3] = uchar(255 - k);
+                break;
+            }
+            default:
+                row[3 * x] = uchar(r);
+                row[3 * x + 1] = uchar(g);
+                row[3 * x + 2] = uchar(b);
+            }
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return bytes;
+}
+
+namespace {
+
+void put16(QByteArray& out, int v, bool big)
+{
+    if (big) { out.append(char(v >> 8)); out.append(char(v)); }
+    else { out.append(char(v)); out.append(char(v >> 8)); }
+}
+
+void put32(QByteArray& out, quint32 v, bool big)
+{
+    if (big) { put16(out, int(v >> 16), true); put16(out, int(v & 0xFFFF), true); }
+    else { put16(out, int(v & 0xFFFF), false); put16(out, int(v >> 16), false); }
+}
+
+void putOrientationEntry(QByteArray& tiff, int value, bool big)
+{
+    put16(tiff, 0x0112, big);   // Orientation
+    put16(tiff, 3, big);        // SHORT
+    put32(tiff, 1, big);        // one value
+    put16(tiff, value, big);    // left-aligned in the 4-byte value field
+    put16(tiff, 0, big);
+}
+
+}
+
+QByteArray withExifOrientation(const QByteArray& jpeg, int value, bool big, ExifPlace place)
+{
+    QByteArray tiff;
+    tiff.append(big ? "MM" : "II", 2);
+    put16(tiff, 42, big);
+    put32(tiff, 8, big);   // IFD0 right after the header
+    if (place == ExifPlace::Ifd0) {
+        put16(tiff, 1, big);
+        putOrientationEntry(tiff, value, big);
+        put32(tiff, 0, big);
+    } else {
+        // IFD0 holds only ImageWidth; the orientation sits in IFD1, the thumbnail's.
+        put16(tiff, 1, big);
+        put16(tiff, 0x0100, big);
+        put16(tiff, 3, big);
+        put32(tiff, 1, big);
+        put16(tiff, 64, big);
+        put16(tiff, 0, big);
+        put32(tiff, quint32(tiff.size() + 4), big);
+        put16(tiff, 1, big);
+        putOrientationEntry(tiff, value, big);
+        put32(tiff, 0, big);
+    }
+    QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment;
+    segment.append(char(0xFF));
+    segment.append(char(0xE1));
+    put16(segment, int(payload.size() + 2), true);
+    segment += payload;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+QByteArray withExtraneousBytes(const QByteArray& jpeg)
+{
+    // After the first segment (APP0 from libjpeg), before the next marker.
+    const int length = (uchar(jpeg[4]) << 8) | uchar(jpeg[5]);
+    const int at = 4 + length;
+    return jpeg.left(at) + QByteArray("\x00\x11\x22\x33", 4) + jpeg.mid(at);
+}
+
+QByteArray withClaimedSize(const QByteArray& jpeg, int width, int height)
+{
+    QByteArray out = jpeg;
+    for (int i = 2; i + 9 < out.size(); ++i) {
+        const uchar m = uchar(out[i + 1]);
+        if (uchar(out[i]) == 0xFF && (m == 0xC0 || m == 0xC2)) {
+            out[i + 5] = char(height >> 8);
+            out[i + 6] = char(height);
+            out[i + 7] = char(width >> 8);
+            out[i + 8] = char(width);
+            return out;
+        }
+    }
+    return out;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QColor sample(const QImage& image, int x, int y, int radius)
+{
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int yy = y - radius; yy <= y + radius; ++yy)
+        for (int xx = x - radius; xx <= x + radius; ++xx) {
+            if (xx < 0 || yy < 0 || xx >= image.width() || yy >= image.height()) continue;
+            const QRgb c = image.pixel(xx, yy);
+            r += qRed(c); g += qGreen(c); b += qBlue(c); ++n;
+        }
+    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+bool near(QColor a, QColor b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+}
