@@ -1,0 +1,36 @@
+#include "platform/Http.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+#include <memory>
+
+namespace platform {
+
+std::string httpGet(const std::string& url, std::chrono::milliseconds timeout)
+{
+    const QUrl address(QString::fromStdString(url));
+    if (!address.isValid() || (address.scheme() != "http" && address.scheme() != "https")) return {};
+
+    QNetworkAccessManager client;
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    std::unique_ptr<QNetworkReply> reply(client.get(request));
+
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    deadline.start(timeout);
+    if (!reply->isFinished()) loop.exec();
+
+    if (reply->error() != QNetworkReply::NoError) return {};
+    const QByteArray body = reply->readAll();
+    return std::string(body.constData(), size_t(body.size()));
+}
+
+}

@@ -1,0 +1,237 @@
+// The background update check against a web server on 127.0.0.1: which answers raise the notice,
+// that it is raised on the main thread, and that a silent server only costs the time-out.
+#include "shell/AutoUpdater.h"
+
+#include "platform/Http.h"
+#include "platform/Xml.h"
+
+#include "BuildSettings.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+const std::string Word = BuildSettings::ReachabilityWord;
+
+bool waitUntil(const std::function<bool()>& done, int ms = 15000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+std::string feedOf(const std::string& children)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pellucarte>" + children + "</pellucarte>\n";
+}
+
+class UpdateCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UpdateNotice::instance().resetForTest();
+        connection_ = QObject::connect(&UpdateNotice::instance(), &UpdateNotice::raised, [this] {
+            ++raisedCount_;
+            raisedOnMainThread_ = QThread::currentThread() == QCoreApplication::instance()->thread();
+        });
+    }
+    void TearDown() override
+    {
+        QObject::disconnect(connection_);
+        AutoUpdater::RequestTimeout = std::chrono::milliseconds(30000);
+    }
+
+    AutoUpdater* checkOn(const LoopbackHttpServer& server, const std::string& version)
+    {
+        auto* check = new AutoUpdater;
+        check->urltext = Word;
+        check->urltest = server.base() + "/xml/who.txt";
+        check->updateurl = server.base() + "/xml/pellucarte.xml";
+        check->downloadurl = server.base() + "/downloads/pellucartemacos.zip";
+        check->shortversion = version;
+        return check;
+    }
+
+    // Runs one check on its own thread and waits for it (and for what it posted to the main thread).
+    bool runCheck(AutoUpdater* check)
+    {
+        check->Run();
+        EXPECT_TRUE(waitUntil([] { return AutoUpdater::Running() == 0; }));
+        QCoreApplication::processEvents();
+        return UpdateNotice::instance().isRaised();
+    }
+
+    QMetaObject::Connection connection_;
+    int raisedCount_ = 0;
+    bool raisedOnMainThread_ = false;
+};
+
+}
+
+TEST(VersionCompare, NumberByNumber)
+{
+    const struct { const char* candidate; const char* current; bool newer; } cases[] = {
+        {"1.10", "1.9", true},
+        {"1.9", "1.10", false},
+        {"1.2", "1.2", false},
+        {"1.2", "1.2.0", false},
+        {"1.2.0", "1.2", false},
+        {"1.2.1", "1.2", true},
+        {"2", "1.99.99", true},
+        {"1.02", "1.2", false},
+        {"10.0", "9.0", true},
+        {" 1.5 ", "1.4", true},
+        {"", "1.0", false},
+        {"1.0.0", "", true},
+        {"0.1", "", true},
+        {"1.5b", "1.5", false},   // a letter suffix adds nothing to the number
+        {"99999999999999999999.0", "1.0", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsNewerVersion(c.candidate, c.current), c.newer) << c.candidate << " vs " << c.current;
+}
+
+TEST(Xml, ParsesRootChildrenAndTheirText)
+{
+    const auto root = platform::parseXml("<?xml version=\"1.0\"?><feed><version a=\"1\"> 1.2 </version><x><version>3</version></x>"
+                                         "<version>&lt;4&gt;</version></feed>");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->name, "feed");
+    ASSERT_EQ(root->children.size(), 3u);
+    EXPECT_EQ(root->children[0].text, " 1.2 ");
+    EXPECT_EQ(root->children[1].children.at(0).text, "3");
+    EXPECT_EQ(root->children[2].text, "<4>");
+
+    for (const char* bad : {"", "not xml", "<?xml version=\"1.0\"?>", "<a><b></a>", "<a></a><b></b>"})
+        EXPECT_FALSE(platform::parseXml(bad)) << bad;
+}
+
+TEST_F(UpdateCheck, AnswersOfTheServerDecideTheNotice)
+{
+    const struct {
+        const char* name;
+        int whoStatus;
+        std::string who;
+        int feedStatus;
+        std::string feed;
+        const char* appVersion;
+        bool raised;
+    } cases[] = {
+        {"newer version", 200, Word, 200, feedOf("<version>1.6</version>"), "1.5", true},
+        {"equal version", 200, Word, 200, feedOf("<version>1.5</version>"), "1.5", false},
+        {"older version", 200, Word, 200, feedOf("<version>1.4.9</version>"), "1.5", false},
+        {"1.9 is older than 1.10", 200, Word, 200, feedOf("<version>1.9</version>"), "1.10", false},
+        {"1.10 is newer than 1.9", 200, Word, 200, feedOf("<version>1.10</version>"), "1.9", true},
+        {"any newer child counts", 200, Word, 200, feedOf("<version>1.0</version><version>9.9</version>"), "1.5", true},
+        {"blanks around the version", 200, Word, 200, feedOf("<version>\n  1.6\n</version>"), "1.5", true},
+        {"version with an attribute", 200, Word, 200, feedOf("<version channel=\"main\">1.6</version>"), "1.5", true},
+        {"version deeper than the root's children", 200, Word, 200, feedOf("<release><version>9.9</version></release>"), "1.5", false},
+        {"no version child", 200, Word, 200, feedOf("<notes>9.9</notes>"), "1.5", false},
+        {"word in capitals", 200, QString::fromStdString(Word).toUpper().toStdString(), 200, feedOf("<version>1.6</version>"), "1.5", true},
+        {"wrong word", 200, "somethingelsewhat", 200, feedOf("<version>1.6</version>"), "1.5", false},
+        {"word with a trailing line end", 200, Word + "\n", 200, feedOf("<version>1.6</version>"), "1.5", false},
+        {"word with a trailing blank", 200, Word + " ", 200, feedOf("<version>1.6</version>"), "1.5", false},
+        {"empty reachability file", 200, "", 200, feedOf("<version>1.6</version>"), "1.5", false},
+        {"reachability file missing", 404, Word, 200, feedOf("<version>1.6</version>"), "1.5", false},
+        {"feed missing", 200, Word, 404, feedOf("<version>1.6</version>"), "1.5", false},
+        {"feed not XML", 200, Word, 200, "version=1.6", "1.5", false},
+        {"feed with a blank before the declaration", 200, Word, 200, " " + feedOf("<version>1.6</version>"), "1.5", false},
+        {"feed with a byte-order mark", 200, Word, 200, "\xEF\xBB\xBF" + feedOf("<version>1.6</version>"), "1.5", false},
+        {"feed cut off", 200, Word, 200, "<?xml version=\"1.0\"?><pellucarte><version>1.6</version>", "1.5", false},
+    };
+    LoopbackHttpServer server;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateNotice::instance().resetForTest();
+        raisedCount_ = 0;
+        server.clearRoutes();
+        server.route("/xml/who.txt", c.whoStatus, c.who);
+        server.route("/xml/pellucarte.xml", c.feedStatus, c.feed);
+        EXPECT_EQ(runCheck(checkOn(server, c.appVersion)), c.raised);
+        EXPECT_EQ(raisedCount_, c.raised ? 1 : 0);
+        if (c.raised) EXPECT_TRUE(raisedOnMainThread_);
+    }
+}
+
+TEST_F(UpdateCheck, EmptyAddressesEndTheCheckBeforeAnyRequest)
+{
+    LoopbackHttpServer server;
+    server.route("/xml/who.txt", 200, Word);
+    server.route("/xml/pellucarte.xml", 200, feedOf("<version>9.9</version>"));
+    AutoUpdater noTest;
+    noTest.shortversion = "1.0";
+    noTest.urltext = Word;
+    noTest.updateurl = server.base() + "/xml/pellucarte.xml";
+    EXPECT_FALSE(noTest.Event_Run());
+    EXPECT_EQ(server.requestCount(), 0);
+
+    AutoUpdater noFeed;
+    noFeed.shortversion = "1.0";
+    noFeed.urltext = Word;
+    noFeed.urltest = server.base() + "/xml/who.txt";
+    EXPECT_FALSE(noFeed.Event_Run());
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(UpdateCheck, ServerThatNeverAnswersEndsAfterTheTimeOut)
+{
+    AutoUpdater::RequestTimeout = std::chrono::milliseconds(400);
+    LoopbackHttpServer server;
+    server.setHanging(true);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(runCheck(checkOn(server, "1.0")));
+    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(UpdateCheck, NothingListeningGivesNoNotice)
+{
+    // The test environment points the update base at a closed port.
+    EXPECT_EQ(platform::httpGet(UpdateServerBase() + "/xml/who.txt", std::chrono::milliseconds(3000)), "");
+    EXPECT_EQ(platform::httpGet("not a url", std::chrono::milliseconds(100)), "");
+}
+
+TEST_F(UpdateCheck, SeveralChecksAtOnceRaiseOneNotice)
+{
+    LoopbackHttpServer server;
+    server.route("/xml/who.txt", 200, Word);
+    server.route("/xml/pellucarte.xml", 200, feedOf("<version>2.0</version>"));
+    LoopbackHttpServer silent;
+    silent.setHanging(true);
+    AutoUpdater::RequestTimeout = std::chrono::milliseconds(1500);
+    checkOn(silent, "1.0")->Run();   // a slow one does not hold the others up
+    for (int i = 0; i < 4; ++i) checkOn(server, "1.0")->Run();
+    EXPECT_TRUE(waitUntil([] { return UpdateNotice::instance().isRaised(); }, 1200));
+    EXPECT_TRUE(waitUntil([] { return AutoUpdater::Running() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(raisedCount_, 1);
+    EXPECT_TRUE(raisedOnMainThread_);
+    EXPECT_EQ(server.requestCount(), 8);
+}
+
+TEST_F(UpdateCheck, StartedCheckAsksTheConfiguredServer)
+{
+    LoopbackHttpServer server;
+    server.route("/xml/who.txt", 200, Word);
+    server.route("/xml/pellucarte.xml", 200, feedOf("<version>99.0</version>"));
+    const QByteArray saved = qgetenv("PELLUCARTE_UPDATE_BASE");
+    qputenv("PELLUCARTE_UPDATE_BASE", QByteArray::fromStdString(server.base() + "/"));
+    EXPECT_EQ(UpdatePackageURL(), server.base() + "/downloads/pellucartemacos.zip");
+    AutoUpdater::StartCheck(0);
+    EXPECT_TRUE(waitUntil([] { return AutoUpdater::Running() == 0; }));
+    QCoreApplication::processEvents();
+    qputenv("PELLUCARTE_UPDATE_BASE", saved);
+    EXPECT_TRUE(UpdateNotice::instance().isRaised());
+    EXPECT_EQ(server.requestCount(), 2);
+}
