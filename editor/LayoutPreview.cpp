@@ -1,0 +1,115 @@
+#include "editor/LayoutPreview.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/Convert.h"
+
+using platform::whole;
+
+namespace {
+
+// Cells are square; the floor of 10 only matters on canvases far smaller than the editor's.
+void squareCell(PreviewLayout& out, int perRow, double s, int width)
+{
+    int cw = whole(static_cast<double>(width) / perRow);
+    cw = cw - whole(cw * s);
+    out.cellWidth = cw;
+    out.cellHeight = cw < 10 ? 10 : cw;
+}
+
+void oneUp(PreviewLayout& out, double s, int width, int height)
+{
+    const int side = height - whole(height * s);
+    out.cellWidth = out.cellHeight = side;
+    out.cells.push_back({whole(width / 2.0 - side / 2.0), whole(height / 2.0 - side / 2.0)});
+    out.TotalColumns = 1;
+    out.TotalRows = 1;
+    out.GridText = "One-Up";
+}
+
+void twoUp(PreviewLayout& out, int n, double s, int width, int height)
+{
+    squareCell(out, n, s, width);
+    const int cw = out.cellWidth, ch = out.cellHeight;
+    double gap = static_cast<double>(width - cw * n) / (n + 1);
+    const int rows = whole(static_cast<double>(height) / ch);
+    int left = 0;
+    int firstX = 0;
+    if (rows >= 2) {
+        // Spread over the height; the same gap then serves across, about the page's centre.
+        gap = static_cast<double>(height - ch * rows) / rows;
+        left = whole(width / 2.0 - (cw * n) / 2.0);
+        firstX = whole(left - gap);
+    } else {
+        left = whole(width / 2.0 - (cw * n + gap * (n - 1)) / 2.0);
+        firstX = left;
+    }
+    const int top = whole(height / 2.0 - (ch * rows + gap * (rows - 1)) / 2.0);
+    const int pitch = whole(ch + gap);
+    for (int r = 1; r <= rows; ++r) {
+        const int y = top + pitch * (r - 1);
+        out.cells.push_back({firstX, y});
+        for (int c = 1; c <= n - 1; ++c) out.cells.push_back({whole(cw * c + (left + gap)), y});
+    }
+    out.TotalRows = n;
+    out.TotalColumns = 2;
+    out.GridText = "Images Per Row: " + std::to_string(n);
+}
+
+void addRow(PreviewLayout& out, int n, double s, int width, int height)
+{
+    squareCell(out, n, s, width);
+    const int cw = out.cellWidth, ch = out.cellHeight;
+    const double gap = static_cast<double>(width - cw * n) / (n + 1);
+    const int rows = whole(height / (ch + gap));
+    const int top = whole(height / 2.0 - (ch * rows + gap * (rows - 1)) / 2.0);
+    const int pitch = whole(ch + gap);
+    for (int r = 1; r <= rows; ++r) {
+        const int y = top + pitch * (r - 1);
+        for (int c = 0; c <= n - 1; ++c) out.cells.push_back({whole(cw * c + gap * (c + 1)), y});
+    }
+    out.TotalRows = rows;
+    out.TotalColumns = n;
+    out.GridText = "Images Per Row: " + std::to_string(n);
+}
+
+}
+
+PreviewLayout previewLayout(int perRow, int shrink, int width, int height)
+{
+    PreviewLayout out;
+    const double s = shrink * 0.01;
+    const int n = std::max(perRow, 1);
+    if (n == 1)
+        oneUp(out, s, width, height);
+    else if (n == 2)
+        twoUp(out, n, s, width, height);
+    else
+        addRow(out, n, s, width, height);
+    out.TotalShrink = shrink;
+    return out;
+}
+
+platform::Picture drawPreview(const PreviewLayout& layout, int width, int height, const platform::Picture& placeholder)
+{
+    platform::Picture page(width, height);
+    if (page.isNull()) return page;
+    page.image().fill(Qt::white);
+    QPainter painter(&page.image());
+    painter.setPen(Qt::black);
+    painter.drawLine(0, height - 1, width - 1, height - 1);
+    if (layout.cellWidth < 1 || layout.cellHeight < 1) return page;
+
+    // One cell picture, drawn at every position.
+    QImage cell(layout.cellWidth, layout.cellHeight, QImage::Format_RGB32);
+    if (placeholder) {
+        QPainter cellPainter(&cell);
+        cellPainter.setRenderHint(QPainter::SmoothPixmapTransform);
+        cellPainter.drawImage(QRect(0, 0, cell.width(), cell.height()), placeholder.image());
+    } else {
+        cell.fill(Qt::gray);
+    }
+    for (const QPoint& at : layout.cells) painter.drawImage(at, cell);
+    return page;
+}
