@@ -1,9 +1,9 @@
 #include "editor/LayoutPreview.h"
 
-#include <QPainter>
 #include <algorithm>
 
 #include "platform/Convert.h"
+#include "platform/Graphics.h"
 
 using platform::whole;
 
@@ -96,20 +96,20 @@ platform::Picture drawPreview(const PreviewLayout& layout, int width, int height
     platform::Picture page(width, height);
     if (page.isNull()) return page;
     page.image().fill(Qt::white);
-    QPainter painter(&page.image());
-    painter.setPen(Qt::black);
-    painter.drawLine(0, height - 1, width - 1, height - 1);
+    platform::Graphics g(page);
+    g.ForeColor = platform::RGB(0, 0, 0);
+    // Of this outline only the bottom side falls inside the page.
+    g.DrawRect(-1, -1, width + 2, height + 1);
     if (layout.cellWidth < 1 || layout.cellHeight < 1) return page;
 
     // One cell picture, drawn at every position.
-    QImage cell(layout.cellWidth, layout.cellHeight, QImage::Format_RGB32);
+    platform::Picture cell(layout.cellWidth, layout.cellHeight);
     if (placeholder) {
-        QPainter cellPainter(&cell);
-        cellPainter.setRenderHint(QPainter::SmoothPixmapTransform);
-        cellPainter.drawImage(QRect(0, 0, cell.width(), cell.height()), placeholder.image());
+        platform::Graphics(cell).DrawPicture(placeholder, 0, 0, cell.width(), cell.height(), 0, 0,
+                                             placeholder.width(), placeholder.height());
     } else {
-        cell.fill(Qt::gray);
+        cell.image().fill(Qt::gray);
     }
-    for (const QPoint& at : layout.cells) painter.drawImage(at, cell);
+    for (const QPoint& at : layout.cells) g.DrawPicture(cell, at.x(), at.y());
     return page;
 }
