@@ -1,0 +1,26 @@
+#pragma once
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+
+// The pictures the settings editor (and the set-up wizard) make from the set being edited.
+
+// The thumbnail of a stored picture: the JPEG bytes decoded, the longer side fitted to width, centred
+// on a white width x width square whose mask is transparent outside the photo. height is not used
+// (the thumbnails are square). No picture when the bytes do not decode or width is below 1.
+platform::Picture ThumbResizeJPG(QByteArrayView bytes, int width, int height);
+
+// The caption colour of the three colour sliders (percent of cyan, magenta, yellow).
+platform::Colour captionColour(int cyan, int magenta, int yellow);
+
+// The colour swatch: a picture of the given size filled with the caption colour.
+platform::Picture colourSwatch(int cyan, int magenta, int yellow, int width, int height);
+
+// A chosen picture file as the set keeps it: decoded at full size and encoded anew as a baseline
+// JPEG at quality 100. Nothing (with the reason in error) when the file is no decodable JPEG.
+std::optional<QByteArray> pictureBytesOfFile(const QString& path, std::string* error = nullptr);
