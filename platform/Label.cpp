@@ -1,0 +1,93 @@
+#include "platform/Label.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace platform {
+
+Label::Label(QWidget* parent, const std::string& name, int left, int top, int width, int height,
+             const std::string& text)
+    : QLabel(parent), Control(this, name, left, top, width, height)
+{
+    setTextFormat(Qt::PlainText);
+    setAlignment(Align::Left);
+    setText(text);
+}
+
+void Label::setText(const std::string& text)
+{
+    text_ = text;
+    QLabel::setText(displayText(text));
+}
+
+void Label::setBold(bool on)
+{
+    QFont f = font();
+    f.setBold(on);
+    setFont(f);
+}
+
+void Label::setItalic(bool on)
+{
+    QFont f = font();
+    f.setItalic(on);
+    setFont(f);
+}
+
+void Label::setUnderline(bool on)
+{
+    QFont f = font();
+    f.setUnderline(on);
+    setFont(f);
+}
+
+void Label::setTextSize(int pixels)
+{
+    QFont f = font();
+    const QFont system = QApplication::font(this);
+    if (pixels > 0) f.setPixelSize(pixels);
+    else if (system.pixelSize() > 0) f.setPixelSize(system.pixelSize());
+    else f.setPointSizeF(system.pointSizeF());
+    setFont(f);
+}
+
+void Label::setTextColor(const QColor& colour)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, colour.lighter(160));
+    setPalette(p);
+}
+
+void Label::setAlignment(Align align)
+{
+    const Qt::Alignment h = align == Align::Center ? Qt::AlignHCenter : align == Align::Right ? Qt::AlignRight : Qt::AlignLeft;
+    QLabel::setAlignment(h | Qt::AlignTop);
+}
+
+void Label::setMultiline(bool on) { setWordWrap(on); }
+
+void Label::mousePressEvent(QMouseEvent* event)
+{
+    claimed_ = false;
+    if (event->button() == Qt::LeftButton && onMouseDown) {
+        const QPoint p = event->position().toPoint();
+        claimed_ = onMouseDown(p.x(), p.y());
+        if (claimed_) { event->accept(); return; }
+    }
+    QLabel::mousePressEvent(event);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (claimed_ && event->button() == Qt::LeftButton) {
+        claimed_ = false;
+        event->accept();
+        const QPoint p = event->position().toPoint();
+        if (onMouseUp) onMouseUp(p.x(), p.y());
+        return;
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+}

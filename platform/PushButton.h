@@ -1,0 +1,40 @@
+#pragma once
+#include <QPushButton>
+#include <functional>
+#include <string>
+
+#include "platform/Control.h"
+
+namespace platform {
+
+// A push button. onAction runs on a click. When onMouseDown is set and returns true, the button
+// claims the press: it does no action of its own, and onMouseUp runs when the mouse is released,
+// wherever that is. The default marking is drawn only: a window that wants Return to press its
+// default button does so itself.
+class PushButton : public QPushButton, public Control {
+public:
+    PushButton(QWidget* parent, const std::string& name, int left, int top, int width, int height,
+               const std::string& caption = {});
+
+    std::function<void()> onAction;
+    std::function<bool(int x, int y)> onMouseDown;
+    std::function<void(int x, int y)> onMouseUp;
+
+    std::string Caption() const { return ss(text()); }
+    void setCaption(const std::string& caption) { setText(qs(caption)); }
+    bool Default() const { return isDefault(); }
+    void setDefault(bool on) { QPushButton::setDefault(on); }
+
+    // Presses the button from code, as a click does (nothing when disabled).
+    void Push() { click(); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    bool claimed_ = false;
+};
+
+}

@@ -1,0 +1,301 @@
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "platform/BevelButton.h"
+#include "platform/Canvas.h"
+#include "platform/CheckBox.h"
+#include "platform/GroupBox.h"
+#include "platform/Label.h"
+#include "platform/PopupMenu.h"
+#include "platform/PushButton.h"
+#include "platform/Slider.h"
+#include "platform/TextField.h"
+#include "platform/UpDownArrows.h"
+
+using namespace platform;
+
+namespace {
+
+// One window with a pop-up, a check box and a slider whose change handlers record what they see.
+struct ChangeFixture {
+    QWidget window;
+    PopupMenu* pop;
+    CheckBox* box;
+    Slider* slider;
+    std::vector<std::string> popSeen;   // Text() inside each Change
+    std::vector<bool> boxSeen;
+    std::vector<int> sliderSeen;
+
+    ChangeFixture()
+    {
+        pop = new PopupMenu(&window, "Pop", 10, 10, 150, 20);
+        box = new CheckBox(&window, "Box", 10, 40, 150, 20, "Portrait Display");
+        slider = new Slider(&window, "Slider", 10, 70, 150, 20, 0, 50, 10);
+        refill();
+        pop->setListIndex(0);
+        pop->onChange = [this] { popSeen.push_back(pop->Text()); };
+        box->onAction = [this] { boxSeen.push_back(box->Value()); };
+        slider->onValueChanged = [this] { sliderSeen.push_back(slider->Value()); };
+    }
+    void refill()
+    {
+        pop->DeleteAllRows();
+        pop->AddRow("Select Slideshow Settings...");
+        pop->AddSeparator();
+        pop->AddRow("Alpha");
+        pop->AddRow("Beta");
+        pop->AddSeparator();
+        pop->AddRow("Add/Remove...");
+    }
+};
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(ChangeFixture&)> act;
+    std::vector<std::string> popSeen;
+    std::vector<bool> boxSeen;
+    std::vector<int> sliderSeen;
+};
+
+}
+
+TEST(Controls, ChangeEventsRunOncePerRealChange)
+{
+    const std::vector<ChangeCase> cases = {
+        {"pop-up: code selects another row", [](ChangeFixture& f) { f.pop->setListIndex(2); }, {"Alpha"}, {}, {}},
+        {"pop-up: code selects the selected row", [](ChangeFixture& f) { f.pop->setListIndex(0); }, {}, {}, {}},
+        {"pop-up: the user picks a row", [](ChangeFixture& f) { f.pop->setCurrentIndex(3); }, {"Beta"}, {}, {}},
+        {"pop-up: user pick, then code sets the same row",
+         [](ChangeFixture& f) { f.pop->setCurrentIndex(3); f.pop->setListIndex(3); }, {"Beta"}, {}, {}},
+        {"pop-up: clearing and adding rows fire nothing", [](ChangeFixture& f) { f.refill(); }, {}, {}, {}},
+        {"pop-up: row 0 after a refill fires once although row 0 was selected before",
+         [](ChangeFixture& f) { f.refill(); f.pop->setListIndex(0); f.pop->setListIndex(0); },
+         {"Select Slideshow Settings..."}, {}, {}},
+        {"pop-up: an index beyond the rows changes nothing", [](ChangeFixture& f) { f.pop->setListIndex(6); }, {}, {}, {}},
+        {"pop-up: a disabled list still runs its handler for code",
+         [](ChangeFixture& f) { f.pop->setEnabled(false); f.pop->setListIndex(5); }, {"Add/Remove..."}, {}, {}},
+        {"pop-up: handlers may set another row from inside",
+         [](ChangeFixture& f) {
+             f.pop->onChange = [&f] {
+                 f.popSeen.push_back(f.pop->Text());
+                 if (f.pop->ListIndex() == 5) f.pop->setListIndex(2);
+             };
+             f.pop->setListIndex(5);
+         },
+         {"Add/Remove...", "Alpha"}, {}, {}},
+        {"check box: code sets a new value", [](ChangeFixture& f) { f.box->setValue(true); }, {}, {true}, {}},
+        {"check box: code sets the same value", [](ChangeFixture& f) { f.box->setValue(false); }, {}, {}, {}},
+        {"check box: a disabled box still runs its handler for code",
+         [](ChangeFixture& f) { f.box->setEnabled(false); f.box->setValue(true); f.box->setValue(true); }, {}, {true}, {}},
+        {"check box: a click", [](ChangeFixture& f) { f.box->click(); f.box->click(); }, {}, {true, false}, {}},
+        {"slider: code sets a new value", [](ChangeFixture& f) { f.slider->setValue(20); }, {}, {}, {20}},
+        {"slider: code sets the same value", [](ChangeFixture& f) { f.slider->setValue(10); }, {}, {}, {}},
+        {"slider: a value beyond the range is pinned, once",
+         [](ChangeFixture& f) { f.slider->setValue(500); f.slider->setValue(51); }, {}, {}, {50}},
+        {"slider: below the range", [](ChangeFixture& f) { f.slider->setValue(-3); }, {}, {}, {0}},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChangeFixture f;
+        c.act(f);
+        EXPECT_EQ(f.popSeen, c.popSeen);
+        EXPECT_EQ(f.boxSeen, c.boxSeen);
+        EXPECT_EQ(f.sliderSeen, c.sliderSeen);
+    }
+}
+
+TEST(Controls, PopupRowsCountSeparatorsAndSearchSkipsThem)
+{
+    QWidget window;
+    PopupMenu pop(&window, "Pop", 0, 0, 100, 20);
+    pop.AddRow("Select Slideshow Settings...");
+    pop.AddSeparator();
+    pop.AddRow("It's \"quoted\"");
+    pop.AddRow("dup");
+    pop.AddRow("DUP");
+    pop.AddSeparator();
+    pop.AddRow("Add/Remove...");
+
+    EXPECT_EQ(pop.RowCount(), 7);
+    EXPECT_EQ(pop.ListIndex(), -1) << "adding rows selects none";
+    EXPECT_EQ(pop.Text(), "");
+    EXPECT_TRUE(pop.IsSeparator(1));
+    EXPECT_EQ(pop.RowText(1), "");
+    EXPECT_EQ(pop.RowText(6), "Add/Remove...");
+    EXPECT_EQ(pop.RowText(7), "");
+
+    const struct { const char* text; int row; } searches[] = {
+        {"", -1},                              // an empty saved name must not pick a separator
+        {"it's \"QUOTED\"", 2},
+        {"Dup", 4},                            // the last match wins
+        {"add/remove...", 6},
+        {"Missing", -1},
+    };
+    for (const auto& s : searches) EXPECT_EQ(pop.FindRow(s.text), s.row) << s.text;
+}
+
+TEST(Controls, NestedControlsTakeWindowRelativePositions)
+{
+    QWidget window;
+    GroupBox outer(&window, "GroupBox1", 11, 24, 368, 379);
+    GroupBox inner(&outer, "SlideshowGroup", 20, 284, 350, 110);
+    Label label(&inner, "StaticText2", 28, 297, 116, 20, "SlideShow Folder:");
+
+    EXPECT_EQ(label.pos(), QPoint(8, 13)) << "placed in its parent's coordinates";
+    EXPECT_EQ(label.Left(), 28);
+    EXPECT_EQ(label.Top(), 297);
+    EXPECT_EQ(label.mapTo(&window, QPoint(0, 0)), QPoint(28, 297));
+    outer.setLeft(400);
+    EXPECT_EQ(label.Left(), 28 + 389);
+}
+
+TEST(Controls, ReleaseActsWhereverTheMouseIsReleased)
+{
+    QWidget window;
+    window.resize(400, 300);
+    PushButton button(&window, "PushButton2", 186, 227, 193, 20, "Create Slideshow Settings...");
+    Label link(&window, "UpdateText", 108, 246, 212, 20, "Pellucarte Update is Available!");
+    int actions = 0;
+    std::vector<std::string> ups;
+    button.onAction = [&] { ++actions; };
+    button.onMouseDown = [](int, int) { return true; };
+    button.onMouseUp = [&](int, int) { ups.push_back("button"); };
+    link.onMouseDown = [](int, int) { return true; };
+    link.onMouseUp = [&](int, int) { ups.push_back("label"); };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // Pressed on the control, released far away over another part of the window.
+    QWindow* handle = window.windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(200, 235));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(150, 250));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(390, 10));
+
+    EXPECT_EQ(ups, (std::vector<std::string>{"button", "label"}));
+    EXPECT_EQ(actions, 0) << "a claimed press does no action of the button's own";
+
+    // Without a claim the button acts as usual, and only on a release over it.
+    button.onMouseDown = nullptr;
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(200, 235));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(actions, 0);
+    QTest::mouseClick(handle, Qt::LeftButton, {}, QPoint(200, 235));
+    EXPECT_EQ(actions, 1);
+}
+
+TEST(Controls, ArrowsAndBevelButtonsLeaveTheFocusInTheField)
+{
+    QWidget window;
+    window.resize(200, 100);
+    TextField field(&window, "SlideSpeedText", 20, 20, 26, 22, "3");
+    UpDownArrows arrows(&window, "SlideSpeedArrows", 51, 20, 13, 23);
+    BevelButton bevel(&window, "Playbtn", 80, 20, 20, 19);
+    PushButton other(&window, "Other", 120, 20, 60, 20, "Other");
+    int lost = 0, up = 0, down = 0, pressed = 0;
+    field.onLostFocus = [&] { ++lost; };
+    arrows.onUp = [&] { ++up; };
+    arrows.onDown = [&] { ++down; };
+    bevel.onAction = [&] { ++pressed; };
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field.SetFocus();
+    ASSERT_TRUE(field.hasFocus());
+
+    QTest::mouseClick(&arrows, Qt::LeftButton, {}, QPoint(6, 3));
+    QTest::mouseClick(&arrows, Qt::LeftButton, {}, QPoint(6, 20));
+    QTest::mouseClick(&arrows, Qt::LeftButton, {}, QPoint(6, 20));
+    QTest::mouseClick(&bevel, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(up, 1);
+    EXPECT_EQ(down, 2);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(field.hasFocus());
+    EXPECT_EQ(lost, 0);
+
+    // A control that takes the focus makes the field report the loss, once.
+    other.setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(lost, 1);
+}
+
+TEST(Controls, StickyBevelButtonRunsItsActionOnlyForTheUser)
+{
+    QWidget window;
+    BevelButton bold(&window, "BoldBtn", 0, 0, 25, 20, "B");
+    bold.setSticky(true);
+    std::vector<bool> seen;
+    bold.onAction = [&] { seen.push_back(bold.Value()); };
+
+    bold.setValue(true);
+    bold.setValue(false);
+    EXPECT_TRUE(seen.empty()) << "code sets the value silently";
+    bold.click();   // the user's press: flips, then acts
+    bold.click();
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+TEST(Controls, GroupBoxDisablesItsChildrenAndGivesTheirStateBack)
+{
+    QWidget window;
+    GroupBox group(&window, "ColorGroup", 10, 10, 200, 100);
+    CheckBox ownOn(&group, "On", 20, 20, 80, 20, "on");
+    CheckBox ownOff(&group, "Off", 20, 50, 80, 20, "off");
+    ownOff.setEnabled(false);
+
+    group.setEnabled(false);
+    EXPECT_FALSE(ownOn.isEnabled());
+    EXPECT_FALSE(ownOff.isEnabled());
+    EXPECT_TRUE(ownOn.Enabled()) << "its own state is kept";
+
+    group.setEnabled(true);
+    EXPECT_TRUE(ownOn.isEnabled());
+    EXPECT_FALSE(ownOff.isEnabled()) << "a control disabled by itself stays disabled";
+
+    // A child enabled while its group is disabled comes back enabled with the group.
+    group.setEnabled(false);
+    ownOff.setEnabled(true);
+    EXPECT_FALSE(ownOff.isEnabled());
+    group.setEnabled(true);
+    EXPECT_TRUE(ownOff.isEnabled());
+}
+
+TEST(Controls, CanvasKeepsWhatCodeDrewUntilANewBackdrop)
+{
+    QWidget window;
+    window.resize(60, 40);
+    Canvas canvas(&window, "PreviewCanvas", 5, 5, 40, 20);
+    Picture backdrop(40, 20);
+    backdrop.image().fill(QColor(0, 0, 255));
+    backdrop.mask().fill(0);
+    backdrop.mask().setPixel(0, 0, 255);   // one transparent corner shows the window
+    canvas.setBackdrop(backdrop);
+    Picture red(10, 10);
+    red.image().fill(QColor(255, 0, 0));
+    canvas.DrawPicture(red, 20, 5);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QImage shot = canvas.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(25, 10)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(shot.pixel(5, 10)), QColor(0, 0, 255));
+    EXPECT_NE(QColor(shot.pixel(0, 0)), QColor(0, 0, 255));
+
+    canvas.setBackdrop(backdrop);
+    shot = canvas.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(25, 10)), QColor(0, 0, 255));
+}
+
+TEST(Controls, LabelShowsUserTextPlainWithLineBreaks)
+{
+    QWidget window;
+    Label label(&window, "DirectoryNameText", 0, 0, 200, 40);
+    label.setText("<b>Photos</b>\rline two");
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    EXPECT_EQ(label.text(), QString("<b>Photos</b>\nline two"));
+    EXPECT_EQ(label.Text(), "<b>Photos</b>\rline two");
+}
