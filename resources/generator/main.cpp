@@ -5,6 +5,7 @@
 #include "ResourceDatabase.h"
 
 #include "BuildSettings.h"
+#include "shell/ProjectPictures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -64,12 +65,18 @@ int main(int argc, char** argv)
     const QString source = QString::fromLocal8Bit(argv[2]);
     if (!QDir().mkpath(out)) return fail("cannot create " + out);
 
+    QStringList written;
     for (const Artwork::NamedPicture& picture : Artwork::projectPictures()) {
+        written << picture.fileName;
         const bool jpeg = picture.fileName.endsWith(".jpg", Qt::CaseInsensitive);
         const QByteArray bytes = encoded(picture.image, jpeg ? "JPG" : "PNG");
         if (bytes.isEmpty() || !writeFile(out + "/" + picture.fileName, bytes))
             return fail("cannot write " + picture.fileName);
     }
+
+    // Every file the program's picture accessors ask for must have been drawn.
+    for (const ProjectPictures::Entry& entry : ProjectPictures::all())
+        if (!written.contains(QString::fromUtf8(entry.fileName))) return fail(QString("no artwork for ") + entry.fileName);
 
     if (QFileInfo(source + "/help").isDir() && !copyTree(source + "/help", out + "/help"))
         return fail("cannot copy the help pages");
