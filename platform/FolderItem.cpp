@@ -1,0 +1,200 @@
+#include "platform/FolderItem.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QString>
+#include <QUrl>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+std::string normalised(const fs::path& p)
+{
+    std::string s = p.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+bool nameBefore(const std::string& a, const std::string& b)
+{
+    const QString qa = QString::fromStdString(a), qb = QString::fromStdString(b);
+    const int c = qa.compare(qb, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+FolderItem fromQt(const QString& path)
+{
+    return path.isEmpty() ? FolderItem() : FolderItem(path.toStdString());
+}
+
+}
+
+FolderItem::FolderItem(const std::string& path)
+{
+    if (path.empty()) return;
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(path), ec);
+    path_ = normalised(ec ? fs::path(path) : p);
+}
+
+std::string FolderItem::Name() const
+{
+    if (isNull()) return {};
+    return fs::path(path_).filename().string();
+}
+
+std::string FolderItem::URLPath() const
+{
+    if (isNull()) return {};
+    return QUrl::fromLocalFile(QString::fromStdString(path_)).toString(QUrl::FullyEncoded).toStdString();
+}
+
+bool FolderItem::Exists() const
+{
+    if (isNull()) return false;
+    std::error_code ec;
+    return fs::exists(trueItem_ ? fs::symlink_status(path_, ec) : fs::status(path_, ec));
+}
+
+bool FolderItem::Directory() const
+{
+    if (isNull()) return false;
+    std::error_code ec;
+    return fs::is_directory(trueItem_ ? fs::symlink_status(path_, ec) : fs::status(path_, ec));
+}
+
+bool FolderItem::Visible() const
+{
+    const std::string name = Name();
+    return !name.empty() && name.front() != '.';
+}
+
+bool FolderItem::isLink() const
+{
+    if (isNull()) return false;
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(path_, ec));
+}
+
+FolderItem FolderItem::Child(const std::string& name) const
+{
+    if (isNull() || name.empty()) return {};
+    return FolderItem((fs::path(path_) / name).string());
+}
+
+FolderItem FolderItem::Parent() const
+{
+    if (isNull() || path_ == "/") return {};
+    return FolderItem(fs::path(path_).parent_path().string());
+}
+
+const std::vector<std::string>& FolderItem::listing() const
+{
+    if (!names_) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        if (!isNull())
+            for (fs::directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec))
+                names.push_back(it->path().filename().string());
+        std::sort(names.begin(), names.end(), nameBefore);
+        names_ = std::move(names);
+    }
+    return *names_;
+}
+
+int FolderItem::Count() const
+{
+    names_.reset();
+    return static_cast<int>(listing().size());
+}
+
+FolderItem FolderItem::TrueItem(int i) const
+{
+    const auto& names = listing();
+    if (i < 1 || i > static_cast<int>(names.size())) return {};
+    FolderItem item = Child(names[static_cast<size_t>(i - 1)]);
+    item.trueItem_ = true;
+    return item;
+}
+
+FolderItem FolderItem::Item(int i) const
+{
+    FolderItem item = TrueItem(i);
+    if (item.isNull()) return item;
+    item.trueItem_ = false;
+    if (item.isLink()) {
+        std::error_code ec;
+        const fs::path target = fs::weakly_canonical(item.path_, ec);
+        if (!ec) item.path_ = normalised(target);
+    }
+    return item;
+}
+
+bool FolderItem::setError(int code) const
+{
+    lastError_ = code;
+    return code == 0;
+}
+
+bool FolderItem::CreateAsFolder() const
+{
+    if (isNull()) return setError(ENOENT);
+    std::error_code ec;
+    if (fs::create_directory(path_, ec)) return setError(0);
+    return setError(ec ? ec.value() : EEXIST);
+}
+
+bool FolderItem::CopyFileTo(const FolderItem& destination) const
+{
+    if (isNull() || destination.isNull() || !Exists()) return setError(ENOENT);
+    if (Directory()) return setError(EISDIR);
+    if (!destination.Directory()) return setError(ENOTDIR);
+    std::error_code ec;
+    fs::copy_file(path_, fs::path(destination.path_) / Name(), fs::copy_options::overwrite_existing, ec);
+    return setError(ec ? ec.value() : 0);
+}
+
+bool FolderItem::Delete() const
+{
+    if (isNull()) return setError(ENOENT);
+    std::error_code ec;
+    if (fs::remove(path_, ec)) return setError(0);
+    return setError(ec ? ec.value() : ENOENT);
+}
+
+FolderItem DocumentsFolder()
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (path.isEmpty() || !QDir().mkpath(path)) return {};
+    return fromQt(path);
+}
+
+FolderItem PreferencesFolder()
+{
+    return fromQt(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+FolderItem ExecutableFolder()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return FolderItem(exe.parent_path().string());
+}
+
+FolderItem ResourcesFolder()
+{
+    const FolderItem bin = ExecutableFolder();
+    const FolderItem base = bin.Parent();
+    return base.isNull() ? FolderItem() : base.Child("Resources");
+}
+
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A file or folder by path, in the framework's manner. A default-made item is "no item"
+// (isNull): it does not exist and has no children.
+//
+// Links: Item(i) and Child(name) give items that look through a symbolic link (a link to a folder
+// is a folder); TrueItem(i) gives the link itself (it is not a folder, and Delete removes the link,
+// never its target). Delete always removes the path itself, link or not.
+// Folder entries are listed in name order without regard to case (exact name breaks ties), hidden
+// entries included. Count reads the folder afresh; Item and TrueItem use the listing of the last
+// Count (or make one when there is none yet).
+class FolderItem {
+public:
+    FolderItem() = default;
+    // Path as UTF-8 text; made absolute against the working folder.
+    explicit FolderItem(const std::string& path);
+
+    bool isNull() const { return path_.empty(); }
+    explicit operator bool() const { return !isNull(); }
+
+    std::string Name() const;
+    const std::string& AbsolutePath() const { return path_; }
+    std::string URLPath() const;     // file:// URL
+
+    bool Exists() const;
+    bool Directory() const;
+    bool Visible() const;            // not a dot-file
+    bool isLink() const;
+
+    FolderItem Child(const std::string& name) const;
+    FolderItem Parent() const;       // no item for the root
+
+    int Count() const;
+    // 1-based; no item when i is out of range. Item resolves a link to its target.
+    FolderItem Item(int i) const;
+    FolderItem TrueItem(int i) const;
+
+    // Each sets LastErrorCode: 0 on success, else the system's error number.
+    bool CreateAsFolder() const;
+    // Copies this file into the folder destination under the same name (replacing a file there);
+    // a link is copied as the file it points to.
+    bool CopyFileTo(const FolderItem& destination) const;
+    // Deletes the file, the link, or the folder when it is empty.
+    bool Delete() const;
+    int LastErrorCode() const { return lastError_; }
+
+    friend bool operator==(const FolderItem& a, const FolderItem& b) { return a.path_ == b.path_; }
+
+private:
+    const std::vector<std::string>& listing() const;
+    bool setError(int code) const;
+
+    std::string path_;
+    bool trueItem_ = false;
+    mutable std::optional<std::vector<std::string>> names_;
+    mutable int lastError_ = 0;
+};
+
+// The user's documents folder, created when missing; no item when it can be neither found nor made.
+FolderItem DocumentsFolder();
+// The platform's preferences folder (the generic configuration folder).
+FolderItem PreferencesFolder();
+// The folder holding the running executable.
+FolderItem ExecutableFolder();
+// The application's resource folder: the executable folder's parent, child "Resources".
+FolderItem ResourcesFolder();
+
+}
