@@ -143,12 +143,23 @@ void Graphics::DrawPicture(const Picture& source, int dx, int dy, int dw, int dh
     const int right = dx + int(std::lround((r.x() + r.width() - sx) * fx));
     const int bottom = dy + int(std::lround((r.y() + r.height() - sy) * fy));
     if (right <= left || bottom <= top) return;
+    const QRect dest(left, top, right - left, bottom - top);
+    if (!dest.intersects(img.rect())) return;
     QImage part = sourcePart(source, r);
-    if (part.width() != right - left || part.height() != bottom - top)
-        part = part.scaled(right - left, bottom - top, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter p(&img);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.drawImage(QPoint(left, top), part);
+    if (part.size() == dest.size()) {
+        p.drawImage(dest.topLeft(), part);
+        return;
+    }
+    // Mostly off the target (a photo enlarged past the screen's edges): let the painter scale only
+    // what shows, rather than building the whole enlargement.
+    if (qint64(dest.width()) * dest.height() > 2 * qint64(img.width()) * img.height()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(dest), part, QRectF(part.rect()));
+        return;
+    }
+    p.drawImage(dest.topLeft(), part.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 int Graphics::TextAscent() const { return QFontMetrics(font()).ascent(); }

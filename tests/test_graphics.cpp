@@ -160,6 +160,11 @@ TEST(Graphics, StretchedDrawCoversExactlyTheDestinationFromTheSourceRectangle)
     Graphics(small).DrawPicture(source, -10, -10, 12, 12, 0, 0, 4, 4);
     EXPECT_EQ(at(small, 1, 1), kBlack);
     EXPECT_EQ(at(small, 2, 2), grey);
+
+    // An enlargement far past the target's edges: only the part that shows is drawn.
+    Picture window = filled(20, 20, grey);
+    Graphics(window).DrawPicture(source, -100, -100, 400, 400, 0, 0, 4, 4);
+    EXPECT_EQ(countColour(window, kRed, 0, 0, 20, 20), 400);
 }
 
 TEST(Graphics, MaskContextDrawsGreyLevelsAndLeavesTheColour)

@@ -1,0 +1,170 @@
+#include "show/OnePhotoScreen.h"
+
+#include <QRect>
+#include <algorithm>
+
+#include "platform/Convert.h"
+#include "platform/Graphics.h"
+#include "platform/Turn.h"
+#include "show/CaptionTag.h"
+
+using platform::Graphics;
+using platform::Picture;
+using platform::whole;
+
+OnePhotoGeometry onePhotoGeometry(const ScreenSetup& setup, int pw, int ph)
+{
+    const ShowSettings& set = setup.settings;
+    const ScreenDecorations& deco = setup.decorations;
+    OnePhotoGeometry g;
+    g.W = setup.portrait ? setup.screenHeight : setup.screenWidth;
+    g.H = setup.portrait ? setup.screenWidth : setup.screenHeight;
+    const double s = set.Shrink * 0.01;
+    const double W = g.W, H = g.H;
+
+    g.A = (g.H - set.Header) - whole(H * s);
+    if (g.A < 150) g.A = 150;
+    const double A = g.A;
+    g.RS = deco.RightShadow.isNull() ? 0 : deco.RightShadow.width();
+    g.LS = deco.LowerShadow.isNull() ? 0 : deco.LowerShadow.height();
+
+    g.landscape = ph < pw;
+    const double ratioHW = double(ph) / pw, ratioWH = double(pw) / ph;
+    if (g.landscape && !set.MaxLandscape) {
+        g.w = g.A - whole(A * s) - g.RS;
+        g.h = whole(g.w * ratioHW);
+        g.BW = g.BH = g.A;
+    } else if (g.landscape && set.Landscapefill) {
+        g.h = g.W - whole(W * s) - g.LS;
+        g.w = whole(g.h * ratioWH);
+        g.BW = g.w;
+        g.BH = g.W;
+    } else {
+        g.h = g.A - whole(A * s) - g.LS;
+        g.w = whole(g.h * ratioWH);
+        g.BW = g.landscape ? g.w : g.A;
+        g.BH = g.A;
+    }
+    // A stored shrink of 100 or more would leave nothing to draw.
+    g.w = std::max(g.w, 1);
+    g.h = std::max(g.h, 1);
+    g.BW = std::max(g.BW, 1);
+    g.BH = std::max(g.BH, 1);
+
+    const double BW = g.BW, BH = g.BH;
+    if (set.DropShadow && g.h < g.w) {
+        g.x = set.Shrink == 0 ? 0 : whole((BW - g.w) / 2);
+        g.y = whole((BH - g.h) / 2);
+    } else if (set.DropShadow) {
+        g.x = whole((BW - g.w) / 2);
+        g.y = set.Shrink == 0 ? 0 : whole((BH - g.h) / 2);
+    } else {
+        g.x = whole((BW - g.w) / 2);
+        g.y = whole((BH - g.h) / 2);
+    }
+    g.boxX = whole((W - BW) / 2);
+    g.boxY = whole((H - BH) / 2 + set.Header / 2.0);
+    return g;
+}
+
+namespace {
+
+const platform::Colour kWhite{255, 255, 255};
+const platform::Colour kBlack{0, 0, 0};
+
+// The photo box drawn straight into the part of it that lies on the screen: box coordinates are
+// shifted by the box's hidden top-left, so a box far larger than the screen costs no more than the
+// screen.
+class PhotoBox {
+public:
+    PhotoBox(const OnePhotoGeometry& g)
+        : visible_(QRect(g.boxX, g.boxY, g.BW, g.BH) & QRect(0, 0, g.W, g.H)),
+          dx_(g.boxX - visible_.x()), dy_(g.boxY - visible_.y())
+    {
+        if (!visible_.isEmpty()) picture_ = Picture(visible_.width(), visible_.height());
+        if (!picture_.isNull()) Graphics::Mask(picture_).FloodFill(0, 0, kWhite);
+    }
+    bool shows() const { return !picture_.isNull(); }
+
+    void opaque(int x, int y, int w, int h)
+    {
+        Graphics m = Graphics::Mask(picture_);
+        m.ForeColor = kBlack;
+        m.FillRect(x + dx_, y + dy_, w, h);
+    }
+    // A piece stretched whole onto a rectangle of the box's mask.
+    void intoMask(const Picture& piece, int x, int y, int w, int h)
+    {
+        if (!piece.isNull())
+            Graphics::Mask(picture_).DrawPicture(piece, x + dx_, y + dy_, w, h, 0, 0, piece.width(), piece.height());
+    }
+    void draw(const Picture& source, int x, int y, int w, int h, int sw, int sh)
+    {
+        if (!source.isNull()) Graphics(picture_).DrawPicture(source, x + dx_, y + dy_, w, h, 0, 0, sw, sh);
+    }
+    void onto(Picture& screen) const { Graphics(screen).DrawPicture(picture_, visible_.x(), visible_.y()); }
+
+private:
+    QRect visible_;
+    int dx_, dy_;
+    Picture picture_;
+};
+
+}
+
+Picture composeOnePhoto(const Picture& photo, QSize fullSize, std::string_view name, const ScreenSetup& setup,
+                        CaptionRule rule)
+{
+    if (photo.isNull() || setup.screenWidth < 1 || setup.screenHeight < 1) return {};
+    if (fullSize.width() < 1 || fullSize.height() < 1) fullSize = QSize(photo.width(), photo.height());
+    const ShowSettings& set = setup.settings;
+    const ScreenDecorations& deco = setup.decorations;
+    const OnePhotoGeometry g = onePhotoGeometry(setup, fullSize.width(), fullSize.height());
+
+    PhotoBox box(g);
+    if (box.shows()) {
+        if (set.DropShadow) {
+            box.opaque(g.x, g.y, g.w + g.RS, g.h + g.LS);
+            box.intoMask(deco.RightShadow, g.x + g.w, g.y, g.RS, g.h);
+            box.intoMask(deco.LowerShadow, g.x, g.y + g.h, g.w, g.LS);
+            const Picture& corner = deco.CornerShadow;
+            box.intoMask(corner, g.x + g.w, g.y + g.h, corner.width(), corner.height());
+            // The visible pieces take their mask partners' sizes.
+            if (!deco.RightShadow.isNull())
+                box.draw(deco.TheShadowRight, g.x + g.w, g.y, g.RS, g.h, deco.RightShadow.width(), deco.RightShadow.height());
+            if (!deco.LowerShadow.isNull())
+                box.draw(deco.TheShadowLower, g.x, g.y + g.h, g.w, g.LS, deco.LowerShadow.width(), deco.LowerShadow.height());
+            if (!corner.isNull())
+                box.draw(deco.TheShadowCorner, g.x + g.w, g.y + g.h, corner.width(), corner.height(), corner.width(),
+                         corner.height());
+        } else {
+            box.opaque(g.x, g.y, g.w, g.h);
+        }
+        box.draw(photo, g.x, g.y, g.w, g.h, photo.width(), photo.height());
+    }
+
+    // Which width the caption is fitted to, and whether it goes into the box or to the screen's
+    // bottom. With the landscape fill the caption is only at the bottom, shadows or not.
+    Picture tag;
+    if (set.FileName) {
+        int width;
+        if (rule == CaptionRule::OnePhoto)
+            width = set.Landscapefill && g.landscape ? g.W : g.w;
+        else
+            width = !set.DropShadow && !set.Landscapefill ? whole(g.BW / 3.0) : g.BW;
+        tag = DrawText(name, width, set, deco.TextBacking);
+    }
+    if (!tag.isNull() && !set.Landscapefill && box.shows()) {
+        const double BW = g.BW, BH = g.BH;
+        box.draw(tag, whole(BW / 2 - tag.width() / 2.0), whole((BH - g.h) / 2 + (g.h - tag.height())), tag.width(),
+                 tag.height(), tag.width(), tag.height());
+    }
+
+    Picture screen(g.W, g.H);
+    if (!set.Background.isNull())
+        Graphics(screen).DrawPicture(set.Background, 0, 0, g.W, g.H, 0, 0, set.Background.width(), set.Background.height());
+    box.onto(screen);
+    if (!tag.isNull() && set.Landscapefill)
+        Graphics(screen).DrawPicture(tag, whole(g.W / 2.0 - tag.width() / 2.0), g.H - tag.height());
+    return setup.portrait ? platform::turnClockwise(screen) : screen;
+}
