@@ -1,10 +1,12 @@
 #include "show/OnePhotoScreen.h"
 
+#include <QFileInfo>
 #include <QRect>
 #include <algorithm>
 
 #include "platform/Convert.h"
 #include "platform/Graphics.h"
+#include "platform/Jpeg.h"
 #include "platform/Turn.h"
 #include "show/CaptionTag.h"
 
@@ -167,4 +169,29 @@ Picture composeOnePhoto(const Picture& photo, QSize fullSize, std::string_view n
     if (!tag.isNull() && set.Landscapefill)
         Graphics(screen).DrawPicture(tag, whole(g.W / 2.0 - tag.width() / 2.0), g.H - tag.height());
     return setup.portrait ? platform::turnClockwise(screen) : screen;
+}
+
+Picture composeOnePhotoFile(const std::string& photoPath, const ScreenSetup& setup, CaptionRule rule)
+{
+    const QString path = QString::fromStdString(photoPath);
+    std::string error;
+    const std::optional<QSize> size = platform::jpegSize(path, &error);
+    if (!size || size->isEmpty()) {
+        qWarning("Photo skipped, %s: %s", qPrintable(path), error.c_str());
+        return {};
+    }
+    const OnePhotoGeometry g = onePhotoGeometry(setup, size->width(), size->height());
+    platform::JpegDecodeOptions options;
+    options.scale.box = QSize(g.w, g.h);
+    const platform::JpegDecoded decoded = platform::decodeJpegFile(path, options);
+    if (!decoded) {
+        qWarning("Photo skipped, %s: %s", qPrintable(path), decoded.error.c_str());
+        return {};
+    }
+    return composeOnePhoto(decoded.picture, decoded.fullSize, QFileInfo(path).fileName().toStdString(), setup, rule);
+}
+
+Picture OneUpGrid(const std::string& photoPath, const ScreenSetup& setup)
+{
+    return composeOnePhotoFile(photoPath, setup, CaptionRule::OnePhoto);
 }

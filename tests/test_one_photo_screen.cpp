@@ -1,11 +1,15 @@
 #include "show/OnePhotoScreen.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "platform/Graphics.h"
+#include "platform/Jpeg.h"
 #include "platform/Png.h"
 #include "show/CaptionTag.h"
+#include "show/FeatureScreen.h"
 
 using platform::Graphics;
 using platform::Picture;
@@ -313,4 +317,71 @@ TEST(ComposeOnePhoto, ScreenshotWithShadowAndCaption)
     // The photo at (519 + 54, 144 + 183), the shadow's darkest column just right of it.
     EXPECT_EQ(at(screen, 573, 327), qRgb(60, 90, 200) & 0xffffff);
     EXPECT_LT(qGreen(at(screen, 573 + 774, 500)), 20);
+}
+
+namespace {
+
+// A uniform JPEG written into the temporary folder; its path.
+std::string writeJpeg(const QString& dir, const QString& name, int w, int h, QRgb colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = dir + "/" + name;
+    EXPECT_TRUE(platform::encodeJpegFile(image, path, 95));
+    return path.toStdString();
+}
+
+bool near(QRgb a, QRgb b, int tolerance = 6)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+}
+
+TEST(PhotoFiles, ADecodedPhotoIsPlacedByItsFullSize)
+{
+    QTemporaryDir dir;
+    // The worked example: a 3000 x 2000 photo, decoded smaller, still drawn 774 x 516 at (573, 327).
+    const std::string path = writeJpeg(dir.path(), "IMG_1.jpg", 3000, 2000, qRgb(200, 30, 30));
+    ShowSettings s = settingsOf({10, 90});
+    const ScreenDecorations d = shadows(20);
+    for (auto compose : {OneUpGrid, FeatureScreen}) {
+        const Picture screen = compose(path, {s, d, 1920, 1080, false});
+        ASSERT_EQ(screen.width(), 1920);
+        EXPECT_TRUE(near(screen.image().pixel(573, 327), qRgb(200, 30, 30)));
+        EXPECT_TRUE(near(screen.image().pixel(573 + 773, 327 + 515), qRgb(200, 30, 30)));
+        EXPECT_EQ(at(screen, 572, 327), 0u);
+        EXPECT_EQ(at(screen, 573, 327 + 516), 0u);
+    }
+}
+
+TEST(PhotoFiles, APhotoThatIsMissingOrDoesNotDecodeIsSkipped)
+{
+    QTemporaryDir dir;
+    const std::string good = writeJpeg(dir.path(), "good.jpg", 64, 48, qRgb(0, 0, 200));
+    QFile file(QString::fromStdString(good));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    auto write = [&](const char* name, const QByteArray& content) {
+        QFile f(dir.path() + "/" + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return (dir.path() + "/" + name).toStdString();
+    };
+    struct Case { const char* name; std::string path; } cases[] = {
+        {"missing", (dir.path() + "/gone.jpg").toStdString()},
+        {"empty", write("empty.jpg", {})},
+        {"still being copied", write("half.jpg", bytes.left(bytes.size() / 2))},
+        {"not a JPEG", write("text.jpg", "just some text, not a photo")},
+        {"a folder", [&] { QDir(dir.path()).mkdir("folder.jpg"); return (dir.path() + "/folder.jpg").toStdString(); }()},
+    };
+    ShowSettings s = settingsOf({10, 0});
+    s.FileName = true;
+    const ScreenDecorations d = shadows(4);
+    for (const auto& c : cases) {
+        EXPECT_TRUE(OneUpGrid(c.path, {s, d, 640, 480, false}).isNull()) << c.name;
+        EXPECT_TRUE(FeatureScreen(c.path, {s, d, 640, 480, false}).isNull()) << c.name;
+    }
+    EXPECT_FALSE(OneUpGrid(good, {s, d, 640, 480, false}).isNull());
 }
