@@ -1,9 +1,8 @@
 #include "shell/ProjectPictures.h"
 
+#include "platform/FolderItem.h"
 #include "platform/PictureFile.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <array>
 
 namespace ProjectPictures {
@@ -47,8 +46,7 @@ std::span<const Entry> all()
 QString folder()
 {
     if (!folderOverride.isEmpty()) return folderOverride;
-    // The executable's folder, its parent, then "Resources" there.
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../Resources");
+    return QString::fromStdString(platform::ResourcesFolder().AbsolutePath());
 }
 
 void setFolderForTest(const QString& path) { folderOverride = path; }
