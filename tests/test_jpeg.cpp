@@ -1,6 +1,7 @@
 #include "platform/Jpeg.h"
 
 #include "support/JpegFixtures.h"
+#include "support/QtPrint.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

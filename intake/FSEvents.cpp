@@ -1,0 +1,38 @@
+#include "intake/FSEvents.h"
+
+#include "intake/FolderUpdate.h"
+#include "intake/ThumbUpdate.h"
+
+namespace intake {
+
+FSEvents::FSEvents(const QString& folder, int latencyMs, QObject* parent) : FSEvents(1, folder, latencyMs, parent) {}
+
+FSEvents::FSEvents(int show, const QString& folder, int latencyMs, QObject* parent)
+    : QObject(parent), show_(show), watch_(std::make_unique<platform::FolderWatch>(folder, latencyMs))
+{
+    watch_->setCallback([this](const QStringList& paths) {
+        const int count = int(paths.size());
+        for (int i = 0; i < count; ++i) Event_Callback(i, count, paths[i], 0, nextEventId_++);
+    });
+}
+
+FSEvents::~FSEvents() = default;
+
+bool FSEvents::Start() { return watch_->Start(); }
+void FSEvents::Stop() { watch_->Stop(); }
+bool FSEvents::isRunning() const { return watch_->isRunning(); }
+const QString& FSEvents::folder() const { return watch_->folder(); }
+
+void FSEvents::Event_Callback(int, int, const QString&, int, quint64)
+{
+    FolderUpdateView* view = view_ ? view_() : nullptr;
+    if (!view) return;
+    const ShowState state = state_ ? state_() : ShowState {watch_->folder()};
+    if (state.watchedFolder.isEmpty()) return;
+    std::unique_ptr<ThumbUpdate> builder = show_ == 1
+        ? std::make_unique<ThumbUpdate>(state.longSide, state.qualitySetting)
+        : std::make_unique<ThumbUpdate1>(state.longSide, state.qualitySetting);
+    runFolderUpdate(*builder, state.watchedFolder, *view);
+}
+
+}

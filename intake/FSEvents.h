@@ -1,0 +1,61 @@
+#pragma once
+#include "intake/ProxyConversion.h"
+#include "platform/FolderWatch.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace intake {
+
+class FolderUpdateView;
+
+// The folder watch of show 1's window (FSEvents1: show 2's). It watches the folder it is made for;
+// each changed path of a reported batch runs one complete folder update (Event_Callback) over the
+// show's watched folder of that moment.
+class FSEvents : public QObject {
+    Q_OBJECT
+public:
+    // What the update reads of its show at each report.
+    struct ShowState {
+        QString watchedFolder;
+        int longSide = 1400;
+        int qualitySetting = 100;
+    };
+
+    explicit FSEvents(const QString& folder, int latencyMs = 1000, QObject* parent = nullptr);
+    ~FSEvents() override;
+
+    bool Start();
+    void Stop();
+    bool isRunning() const;
+    const QString& folder() const;
+
+    void setShowState(std::function<ShowState()> state) { state_ = std::move(state); }
+    // The show's windows; none (null) makes a report do nothing.
+    void setView(std::function<FolderUpdateView*()> view) { view_ = std::move(view); }
+
+    // One changed path of a batch: index within the batch, batch size, the path, flags and event
+    // number. The update does not depend on which path changed.
+    void Event_Callback(int index, int count, const QString& path, int flags, quint64 eventID);
+
+protected:
+    FSEvents(int show, const QString& folder, int latencyMs, QObject* parent);
+
+private:
+    int show_;
+    std::unique_ptr<platform::FolderWatch> watch_;
+    quint64 nextEventId_ = 1;
+    std::function<ShowState()> state_;
+    std::function<FolderUpdateView*()> view_;
+};
+
+class FSEvents1 : public FSEvents {
+    Q_OBJECT
+public:
+    explicit FSEvents1(const QString& folder, int latencyMs = 1000, QObject* parent = nullptr)
+        : FSEvents(2, folder, latencyMs, parent) {}
+};
+
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QFileInfo>
+#include <QFileInfoList>
+#include <QString>
+#include <QStringList>
+
+namespace intake {
+
+// A photo is a visible file, not a folder, whose name ends in "jpg" but not in "-d.jpg"
+// (both without regard to case). "-d.jpg" files are left alone on purpose.
+bool isPhotoName(const QString& name);
+bool isPhoto(const QFileInfo& entry);
+
+// Every entry of the folder (hidden ones and sub-folders included, links not followed), in
+// case-insensitive name order: the one order in which a folder is walked, so that a show's photos
+// and its new arrivals come in the same order. Empty when the folder cannot be read.
+QFileInfoList folderListing(const QString& folder);
+
+// The absolute paths of the folder's photos in listing order.
+QStringList photosIn(const QString& folder);
+
+// The proxy of a photo: the same name in the "proxy" sub-folder of the photo's folder.
+QString proxyFolderOf(const QString& sourceFolder);
+QString proxyPathFor(const QString& photoPath);
+
+// True when the folder holds an entry of exactly this name, of any kind (a dangling link too).
+bool hasEntryNamed(const QString& folder, const QString& name);
+
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include "platform/Picture.h"
+
+#include <QSize>
+#include <QString>
+#include <string>
+
+// The way of one photo to its proxy: decode (at the smallest libjpeg scale that is not below the
+// proxy's size), turn upright by the EXIF orientation, resample to the long side (or keep the full
+// size), encode, and put the file in place whole. Plain functions, safe to run on any thread.
+namespace intake {
+
+struct ProxySettings {
+    int longSide = 1400;   // the proxy's long side in pixels
+    int quality = 75;      // JPEG quality 0..100, after the quality rule
+    bool fullSize = false; // keep the photo's own size (no resampling)
+};
+
+// The quality rule: a quality setting below 20 gives 75, above 100 gives 100, else itself.
+int qualityFor(int setting);
+
+// The size of a proxy of an upright picture of `upright` at long side L: landscape (H < W) gets
+// width L, portrait and square get height L; the other side keeps the ratio and is truncated to
+// whole pixels. Empty when that side would come to less than one pixel.
+QSize proxySize(QSize upright, int longSide);
+
+// The picture turned upright for an EXIF orientation 1..8 (mirrored ones unmirrored as well);
+// any other value leaves it as it is.
+platform::Picture uprightFor(const platform::Picture& stored, int orientation);
+// The size a stored picture has once upright.
+QSize uprightSize(QSize stored, int orientation);
+
+struct Converted {
+    platform::Picture picture;   // null on failure
+    std::string error;
+};
+
+// Decodes the photo once, reads its orientation from the same bytes, and gives the proxy picture.
+Converted convertPhoto(const QString& photoPath, const ProxySettings& settings);
+
+enum class ProxyOutcome { Written, AlreadyThere, Failed };
+
+struct ProxyResult {
+    ProxyOutcome outcome = ProxyOutcome::Failed;
+    QString proxyPath;
+    std::string error;
+};
+
+// Converts the photo and writes its proxy under a temporary hidden name in the "proxy" folder,
+// then moves it into place without ever replacing a file of that name. The "proxy" folder must
+// exist. A failure leaves no file behind.
+ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings);
+
+// Deletes the proxies of `sourceFolder` whose photo is gone: entries of its "proxy" folder that
+// pass the photo rule and have no entry of the same name (of any kind) in the source folder.
+// Everything else in the proxy folder is left alone. Gives the number deleted.
+int removeStaleProxies(const QString& sourceFolder);
+
+}

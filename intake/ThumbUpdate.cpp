@@ -1,0 +1,74 @@
+#include "intake/ThumbUpdate.h"
+
+#include "intake/PhotoFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSet>
+
+namespace intake {
+
+Q_LOGGING_CATEGORY(lcIntake, "pellucarte.intake")
+
+namespace {
+
+// Main thread only, like every folder report.
+QSet<QString>& loggedFailures()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
+}
+
+ThumbUpdate::ThumbUpdate(int longSide, int qualitySetting) : ThumbUpdate(1, longSide, qualitySetting) {}
+
+ThumbUpdate::ThumbUpdate(int show, int longSide, int qualitySetting)
+    : ProxyBuilder(ProxySettings {longSide, qualityFor(qualitySetting), false}), show_(show)
+{
+}
+
+bool ThumbUpdate::failureLogged(const QString& photoPath)
+{
+    return loggedFailures().contains(QDir::cleanPath(QFileInfo(photoPath).absoluteFilePath()));
+}
+
+void ThumbUpdate::ProxyStart(const QString& folder)
+{
+    // Failures of single photos are handled in the pass; this catches what is left (a folder
+    // that cannot be listed, no memory), so that the clean-up still runs.
+    try {
+        buildProxies(folder);
+    } catch (const std::exception& e) {
+        qCWarning(lcIntake, "Show %d: the proxy pass over %s stopped: %s", show_, qUtf8Printable(folder), e.what());
+    }
+    try {
+        CleanUp(folder);
+    } catch (const std::exception& e) {
+        qCWarning(lcIntake, "Show %d: removing stale proxies of %s failed: %s", show_, qUtf8Printable(folder), e.what());
+    }
+}
+
+void ThumbUpdate::proxyWritten(const QString& name, const QString& proxyPath)
+{
+    loggedFailures().remove(QDir::cleanPath(QFileInfo(proxyPath).absolutePath() + QStringLiteral("/../") + name));
+    ProxyBuilder::proxyWritten(name, proxyPath);
+}
+
+void ThumbUpdate::photoFailed(const QString& photoPath, const std::string& why)
+{
+    const QString key = QDir::cleanPath(QFileInfo(photoPath).absoluteFilePath());
+    if (!loggedFailures().contains(key)) {
+        loggedFailures().insert(key);
+        qCWarning(lcIntake, "Show %d: no proxy for %s: %s", show_, qUtf8Printable(key), why.c_str());
+    }
+    ProxyBuilder::photoFailed(photoPath, why);
+}
+
+int ThumbUpdate::CleanUp(const QString& folder)
+{
+    return removeStaleProxies(folder);
+}
+
+}

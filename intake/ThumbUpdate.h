@@ -1,0 +1,36 @@
+#pragma once
+#include "intake/ProxyBuilder.h"
+
+namespace intake {
+
+// The proxy builder of a folder report of show 1 (ThumbUpdate1: show 2). Its pass never stops at
+// a photo: one that fails is skipped and logged (once per file, until it succeeds), and the stale
+// proxies are removed after the pass whatever happened in it.
+class ThumbUpdate : public ProxyBuilder {
+public:
+    // longSide and the quality setting (before the quality rule) of the show.
+    ThumbUpdate(int longSide, int qualitySetting);
+
+    void ProxyStart(const QString& folder) override;
+    // Removes the proxies whose photo has left the folder; gives how many.
+    int CleanUp(const QString& folder);
+
+    // Photos whose failure has been logged and that have not succeeded since (for the tests).
+    static bool failureLogged(const QString& photoPath);
+
+protected:
+    ThumbUpdate(int show, int longSide, int qualitySetting);
+    int show() const { return show_; }
+    void proxyWritten(const QString& name, const QString& proxyPath) override;
+    void photoFailed(const QString& photoPath, const std::string& why) override;
+
+private:
+    int show_;
+};
+
+class ThumbUpdate1 : public ThumbUpdate {
+public:
+    ThumbUpdate1(int longSide, int qualitySetting) : ThumbUpdate(2, longSide, qualitySetting) {}
+};
+
+}

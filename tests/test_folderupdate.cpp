@@ -1,0 +1,155 @@
+#include "intake/FSEvents.h"
+#include "intake/FolderUpdate.h"
+#include "intake/PhotoFiles.h"
+#include "intake/ThumbUpdate.h"
+#include "platform/Jpeg.h"
+
+#include "support/EventWait.h"
+#include "support/JpegFixtures.h"
+#include "support/QtPrint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace intake;
+
+namespace {
+
+// Stands in for the show window and the operator window's indicator; keeps the order of calls.
+struct RecordingView : FolderUpdateView {
+    QStringList calls;
+    QList<std::pair<QString, QString>> arrivals;
+    void recordNewArrival(const QString& name, const QString& path) override
+    {
+        arrivals.append({name, path});
+        calls << "arrival " + name;
+    }
+    void redrawBusyLabel() override { calls << "redraw"; }
+    void showBusyIndicator() override { calls << "busy"; }
+    void stopSlideTimer() override { calls << "stop"; }
+    void rescan() override { calls << "rescan"; }
+};
+
+QByteArray photo(int w = 640, int h = 480)
+{
+    return fixtures::makeJpeg(fixtures::quadrants(w, h, Qt::red, Qt::green, Qt::blue, Qt::white));
+}
+
+TEST(FolderUpdate, ProxiesThenIndicatorTimerAndRescanInOrder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(fixtures::writeFile(dir.filePath("b.jpg"), photo()));
+    ASSERT_TRUE(fixtures::writeFile(dir.filePath("A.jpg"), photo()));
+    ASSERT_TRUE(fixtures::writeFile(dir.filePath("bad.jpg"), "nope"));
+    QDir(dir.path()).mkpath("proxy");
+    ASSERT_TRUE(fixtures::writeFile(dir.filePath("proxy/stale.jpg"), photo()));
+
+    RecordingView view;
+    ThumbUpdate builder(300, 75);
+    runFolderUpdate(builder, dir.path(), view);
+    EXPECT_EQ(view.calls, (QStringList {"redraw", "arrival A.jpg", "redraw", "arrival b.jpg", "busy", "stop", "rescan"}));
+    EXPECT_EQ(view.arrivals.first().second, QFileInfo(dir.filePath("proxy/A.jpg")).absoluteFilePath());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("proxy/stale.jpg")));
+
+    // A report that adds nothing still shows the indicator and rescans.
+    RecordingView again;
+    ThumbUpdate second(300, 75);
+    runFolderUpdate(second, dir.path(), again);
+    EXPECT_EQ(again.calls, (QStringList {"busy", "stop", "rescan"}));
+}
+
+TEST(FolderUpdate, AFailingViewStepDoesNotStopTheOthers)
+{
+    struct ThrowingView : RecordingView {
+        void showBusyIndicator() override { throw std::runtime_error("indicator gone"); }
+    } view;
+    QTemporaryDir dir;
+    ThumbUpdate builder(300, 75);
+    runFolderUpdate(builder, dir.path(), view);
+    EXPECT_EQ(view.calls, (QStringList {"stop", "rescan"}));
+}
+
+constexpr int kLatency = 150;
+constexpr int kGenerous = 20000;
+
+struct WatchedShow {
+    QTemporaryDir dir;
+    RecordingView view;
+    FSEvents watch {dir.path(), kLatency};
+    WatchedShow()
+    {
+        watch.setShowState([this] { return FSEvents::ShowState {dir.path(), 400, 75}; });
+        watch.setView([this]() -> FolderUpdateView* { return &view; });
+    }
+    int rescans() const { return int(view.calls.count("rescan")); }
+};
+
+TEST(FolderUpdate, APhotoCopiedIntoAWatchedFolderIsProxiedAndRecorded)
+{
+    WatchedShow show;
+    ASSERT_TRUE(show.watch.Start());
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(fixtures::writeFile(elsewhere.filePath("new photo.jpg"), photo()));
+    ASSERT_TRUE(QFile::copy(elsewhere.filePath("new photo.jpg"), show.dir.filePath("new photo.jpg")));
+
+    ASSERT_TRUE(fixtures::waitUntil([&] { return show.rescans() > 0; }, kGenerous));
+    ASSERT_EQ(show.view.arrivals.size(), 1);
+    EXPECT_EQ(show.view.arrivals[0].first, "new photo.jpg");
+    const auto proxy = platform::decodeJpegFile(show.view.arrivals[0].second);
+    ASSERT_TRUE(proxy) << proxy.error;
+    EXPECT_EQ(proxy.picture.image().size(), QSize(400, 300));
+
+    // Deleting the photo removes its proxy at the next report.
+    ASSERT_TRUE(QFile::remove(show.dir.filePath("new photo.jpg")));
+    const int before = show.rescans();
+    ASSERT_TRUE(fixtures::waitUntil([&] { return show.rescans() > before; }, kGenerous));
+    EXPECT_FALSE(QFileInfo::exists(show.dir.filePath("proxy/new photo.jpg")));
+}
+
+TEST(FolderUpdate, APhotoCopiedInSlowlyGetsOneWholeProxy)
+{
+    WatchedShow show;
+    ASSERT_TRUE(show.watch.Start());
+    const QByteArray bytes = photo(1280, 960);
+    const QString target = show.dir.filePath("slow.jpg");
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const int pieces = 6;
+    const qsizetype piece = bytes.size() / pieces + 1;
+    for (int i = 0; i < pieces; ++i) {
+        file.write(bytes.mid(i * piece, piece));
+        file.flush();
+        // Reports run meanwhile (the creation is reported): none may leave a proxy of a part.
+        fixtures::pumpEvents(400);
+        EXPECT_FALSE(QFileInfo::exists(show.dir.filePath("proxy/slow.jpg"))) << "after piece " << i;
+    }
+    EXPECT_GE(show.rescans(), 1) << "the creation was reported while the copy ran";
+    file.close();
+
+    ASSERT_TRUE(fixtures::waitUntil([&] { return !show.view.arrivals.isEmpty(); }, kGenerous));
+    fixtures::pumpEvents(3 * kLatency);
+    ASSERT_EQ(show.view.arrivals.size(), 1);
+    const auto proxy = platform::decodeJpegFile(show.dir.filePath("proxy/slow.jpg"));
+    ASSERT_TRUE(proxy) << proxy.error;
+    EXPECT_EQ(proxy.picture.image().size(), QSize(400, 300));
+    EXPECT_TRUE(fixtures::near(fixtures::sample(proxy.picture.image(), 300, 225), Qt::white));
+    QStringList proxies;
+    for (const QFileInfo& e : folderListing(show.dir.filePath("proxy"))) proxies << e.fileName();
+    EXPECT_EQ(proxies, QStringList {"slow.jpg"});
+}
+
+TEST(FolderUpdate, NoShowWindowMeansNoWork)
+{
+    QTemporaryDir dir;
+    FSEvents watch(dir.path(), kLatency);
+    watch.setView([]() -> FolderUpdateView* { return nullptr; });
+    ASSERT_TRUE(watch.Start());
+    ASSERT_TRUE(fixtures::writeFile(dir.filePath("a.jpg"), photo()));
+    fixtures::pumpEvents(5 * kLatency);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("proxy")));
+}
+
+}

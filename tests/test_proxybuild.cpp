@@ -1,0 +1,261 @@
+#include "intake/PhotoFiles.h"
+#include "intake/ProxyThread.h"
+#include "intake/ThumbUpdate.h"
+#include "platform/Jpeg.h"
+
+#include "support/JpegFixtures.h"
+#include "support/QtPrint.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace intake;
+
+namespace {
+
+QByteArray photoBytes(QColor colour = QColor(200, 60, 60), int w = 320, int h = 240)
+{
+    return fixtures::makeJpeg(fixtures::flat(w, h, colour));
+}
+
+struct Folder {
+    QTemporaryDir tmp;
+    QDir dir {tmp.path()};
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString proxy(const QString& name) const { return dir.filePath("proxy/" + name); }
+    void put(const QString& name, const QByteArray& bytes = photoBytes()) const { ASSERT_TRUE(fixtures::writeFile(path(name), bytes)); }
+    void putProxy(const QString& name, const QByteArray& bytes = photoBytes()) const
+    {
+        dir.mkpath("proxy");
+        ASSERT_TRUE(fixtures::writeFile(proxy(name), bytes));
+    }
+    QStringList proxyEntries() const
+    {
+        QStringList names;
+        for (const QFileInfo& e : folderListing(dir.filePath("proxy"))) names << e.fileName();
+        return names;
+    }
+};
+
+struct Arrivals {
+    QStringList names;
+    QStringList paths;
+    QStringList failed;
+    ProxyBuilder::Hooks hooks()
+    {
+        ProxyBuilder::Hooks h;
+        h.newProxy = [this](const QString& name, const QString& path) { names << name; paths << path; };
+        h.failed = [this](const QString& photo, const std::string&) { failed << QFileInfo(photo).fileName(); };
+        return h;
+    }
+};
+
+TEST(PhotoFiles, TheFileRule)
+{
+    Folder f;
+    const struct {
+        const char* name;
+        bool photo;
+    } cases[] = {
+        {"a.jpg", true}, {"B.JPG", true}, {"c.Jpg", true}, {"xjpg", true}, {"jpg", true},
+        {"d.jpeg", false}, {"e-d.jpg", false}, {"f-D.JPG", false}, {"g.jpg.txt", false}, {"notes.txt", false},
+        {".hidden.jpg", false},
+    };
+    for (const auto& c : cases) {
+        f.put(c.name, "x");
+        EXPECT_EQ(isPhoto(QFileInfo(f.path(c.name))), c.photo) << c.name;
+    }
+    ASSERT_TRUE(f.dir.mkdir("folder.jpg"));
+    EXPECT_FALSE(isPhoto(QFileInfo(f.path("folder.jpg"))));
+}
+
+TEST(PhotoFiles, ListingIsCaseInsensitiveNameOrder)
+{
+    Folder f;
+    for (const char* name : {"b.jpg", "A.jpg", "c.JPG", "a2.jpg", ".z.jpg", "B-d.jpg"}) f.put(name, "x");
+    f.dir.mkdir("proxy");
+    QStringList listed;
+    for (const QFileInfo& e : folderListing(f.dir.path())) listed << e.fileName();
+    EXPECT_EQ(listed, (QStringList {".z.jpg", "A.jpg", "a2.jpg", "B-d.jpg", "b.jpg", "c.JPG", "proxy"}));
+    QStringList photos;
+    for (const QString& p : photosIn(f.dir.path())) photos << QFileInfo(p).fileName();
+    EXPECT_EQ(photos, (QStringList {"A.jpg", "a2.jpg", "b.jpg", "c.JPG"}));
+    EXPECT_TRUE(photosIn(f.path("missing")).isEmpty());
+}
+
+TEST(ProxyPass, NewProxiesInListingOrderWhateverFinishesFirst)
+{
+    Folder f;
+    // A large photo first, so that a parallel pass finishes the small ones before it.
+    f.put("a big.jpg", photoBytes(Qt::darkCyan, 3000, 2000));
+    const QStringList names = {"B.jpg", "c.JPG", "d e ñ ü 写真.jpg", "e.jpg", "F.jpg"};
+    for (const QString& n : names) f.put(n);
+    f.put("skip.jpeg");
+    f.put("skip-d.jpg");
+    f.put(".skip.jpg");
+    f.dir.mkpath("sub");
+    f.put("sub/inner.jpg");
+
+    ThumbUpdate builder(200, 75);
+    builder.setThreads(4);
+    Arrivals arrivals;
+    builder.setHooks(arrivals.hooks());
+    builder.ProxyStart(f.dir.path());
+
+    EXPECT_EQ(arrivals.names, QStringList {"a big.jpg"} + names);
+    ASSERT_EQ(arrivals.paths.size(), arrivals.names.size());
+    for (int i = 0; i < arrivals.names.size(); ++i) {
+        EXPECT_EQ(arrivals.paths[i], QFileInfo(f.proxy(arrivals.names[i])).absoluteFilePath());
+        const auto decoded = platform::decodeJpegFile(arrivals.paths[i]);
+        ASSERT_TRUE(decoded) << arrivals.names[i].toStdString();
+        EXPECT_EQ(std::max(decoded.picture.width(), decoded.picture.height()), 200);
+    }
+    EXPECT_EQ(f.proxyEntries(), QStringList {"a big.jpg"} + names) << "nothing else written, no temporary left";
+    EXPECT_TRUE(arrivals.failed.isEmpty());
+}
+
+TEST(ProxyPass, AnExistingProxyIsNeverOverwritten)
+{
+    Folder f;
+    f.put("a.jpg", photoBytes(Qt::red));
+    f.put("b.jpg", photoBytes(Qt::blue));
+    f.putProxy("a.jpg", "not even a jpeg");   // broken, still kept
+    ThumbUpdate builder(100, 75);
+    Arrivals arrivals;
+    builder.setHooks(arrivals.hooks());
+    builder.ProxyStart(f.dir.path());
+    EXPECT_EQ(fixtures::readFile(f.proxy("a.jpg")), QByteArray("not even a jpeg"));
+    EXPECT_EQ(arrivals.names, QStringList {"b.jpg"});
+
+    // A photo changed in place keeps its old proxy.
+    const QByteArray before = fixtures::readFile(f.proxy("b.jpg"));
+    f.put("b.jpg", photoBytes(Qt::green));
+    ThumbUpdate(100, 75).ProxyStart(f.dir.path());
+    EXPECT_EQ(fixtures::readFile(f.proxy("b.jpg")), before);
+}
+
+TEST(ProxyPass, StaleProxiesGoAndEverythingElseInTheProxyFolderStays)
+{
+    Folder f;
+    f.put("kept.jpg");
+    f.dir.mkdir("folder-now.jpg");   // a folder of the proxy's name counts as present
+    f.put(".hidden-source.jpg");     // so does an invisible entry
+    for (const char* name : {"kept.jpg", "gone1.jpg", "gone2.jpg", "folder-now.jpg", "hidden-source.jpg", ".hidden-source.jpg"})
+        f.putProxy(name);
+    f.putProxy("notes.txt", "text");
+    f.putProxy("other-d.jpg");
+    f.putProxy(".invisible.jpg");
+    f.dir.mkpath("proxy/sub.jpg");
+
+    ThumbUpdate builder(100, 75);
+    EXPECT_EQ(builder.CleanUp(f.dir.path()), 3);
+    EXPECT_EQ(f.proxyEntries(), (QStringList {".hidden-source.jpg", ".invisible.jpg", "folder-now.jpg", "kept.jpg",
+                                              "notes.txt", "other-d.jpg", "sub.jpg"}))
+        << "the adjacent gone1/gone2 and hidden-source (no such source) are removed";
+
+    // A source folder that cannot be read removes nothing.
+    EXPECT_EQ(builder.CleanUp(f.path("missing")), 0);
+}
+
+TEST(ProxyPass, RenamedPhotoGetsANewProxyAndLosesTheOld)
+{
+    Folder f;
+    f.put("old name.jpg");
+    ThumbUpdate(100, 75).ProxyStart(f.dir.path());
+    ASSERT_TRUE(QFile::rename(f.path("old name.jpg"), f.path("new name.jpg")));
+    ThumbUpdate(100, 75).ProxyStart(f.dir.path());
+    EXPECT_EQ(f.proxyEntries(), QStringList {"new name.jpg"});
+}
+
+TEST(ProxyPass, ATruncatedPhotoGetsNoProxyUntilItIsComplete)
+{
+    Folder f;
+    const QByteArray whole = photoBytes(Qt::red, 640, 480);
+    f.put("growing.jpg", whole.left(whole.size() * 2 / 3));
+    f.put("ok.jpg");
+
+    ThumbUpdate first(100, 75);
+    Arrivals arrivals;
+    first.setHooks(arrivals.hooks());
+    first.ProxyStart(f.dir.path());
+    EXPECT_EQ(arrivals.names, QStringList {"ok.jpg"});
+    EXPECT_EQ(arrivals.failed, QStringList {"growing.jpg"});
+    EXPECT_EQ(f.proxyEntries(), QStringList {"ok.jpg"}) << "no partial proxy and no temporary file";
+    EXPECT_TRUE(ThumbUpdate::failureLogged(f.path("growing.jpg")));
+
+    f.put("growing.jpg", whole.left(whole.size() - 1));   // all but the last byte
+    ThumbUpdate(100, 75).ProxyStart(f.dir.path());
+    EXPECT_FALSE(QFileInfo::exists(f.proxy("growing.jpg")));
+
+    f.put("growing.jpg", whole);
+    ThumbUpdate done(100, 75);
+    Arrivals later;
+    done.setHooks(later.hooks());
+    done.ProxyStart(f.dir.path());
+    EXPECT_EQ(later.names, QStringList {"growing.jpg"});
+    EXPECT_TRUE(platform::decodeJpegFile(f.proxy("growing.jpg")));
+    EXPECT_FALSE(ThumbUpdate::failureLogged(f.path("growing.jpg")));
+}
+
+TEST(ProxyPass, ANonJpegNamedJpgIsSkippedAndLoggedOnceWhileTheRestAreBuilt)
+{
+    Folder f;
+    f.put("a.jpg");
+    f.put("b.jpg", "GIF89a not a jpeg");
+    f.put("c.jpg");
+    int messages = 0;
+    static int* counter = nullptr;
+    counter = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg && text.contains("b.jpg")) ++*counter;
+    });
+    for (int report = 0; report < 3; ++report) {
+        ThumbUpdate builder(100, 75);
+        Arrivals arrivals;
+        builder.setHooks(arrivals.hooks());
+        builder.ProxyStart(f.dir.path());
+        EXPECT_EQ(arrivals.failed, QStringList {"b.jpg"}) << "tried again at every report";
+        if (report == 0) EXPECT_EQ(arrivals.names, (QStringList {"a.jpg", "c.jpg"}));
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(messages, 1) << "logged once per file, not at every report";
+    EXPECT_EQ(f.proxyEntries(), (QStringList {"a.jpg", "c.jpg"}));
+}
+
+TEST(ProxyPass, FirstBuildCountsEveryEntryAndKeepsFullSize)
+{
+    Folder f;
+    f.put("a.jpg", photoBytes(Qt::red, 640, 480));
+    f.put("b.txt", "x");
+    f.put("c.jpg", "broken");
+    f.putProxy("stale.jpg");
+    ProxyThread builder(200, 75, true);
+    std::vector<std::pair<int, int>> progress;
+    ProxyBuilder::Hooks hooks;
+    hooks.progress = [&](int done, int count) { progress.emplace_back(done, count); };
+    builder.setHooks(hooks);
+    builder.ProxyStart(f.dir.path());
+    // a.jpg, b.txt, c.jpg and the proxy folder itself.
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>> {{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+    const auto decoded = platform::decodeJpegFile(f.proxy("a.jpg"));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded.picture.image().size(), QSize(640, 480));
+    EXPECT_TRUE(QFileInfo::exists(f.proxy("stale.jpg"))) << "the first build removes nothing";
+    EXPECT_FALSE(QFileInfo::exists(f.proxy("c.jpg")));
+}
+
+TEST(ProxyPass, AnUnwritableProxyFolderFailsEachPhotoButNotThePass)
+{
+    Folder f;
+    f.put("a.jpg");
+    f.put("proxy", "a file where the folder should be");
+    ThumbUpdate builder(100, 75);
+    Arrivals arrivals;
+    builder.setHooks(arrivals.hooks());
+    builder.ProxyStart(f.dir.path());
+    EXPECT_TRUE(arrivals.names.isEmpty());
+    EXPECT_EQ(arrivals.failed, QStringList {"a.jpg"});
+}
+
+}

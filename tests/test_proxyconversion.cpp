@@ -1,0 +1,202 @@
+#include "intake/PhotoFiles.h"
+#include "intake/ProxyBuilder.h"
+#include "intake/ProxyConversion.h"
+#include "intake/ProxyThread.h"
+#include "intake/ThumbUpdate.h"
+#include "platform/Jpeg.h"
+
+#include "support/JpegFixtures.h"
+#include "support/QtPrint.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace intake;
+using fixtures::JpegKind;
+
+namespace {
+
+enum Corner { TL, TR, BL, BR };
+const QColor kCornerColour[] = {QColor(220, 30, 30), QColor(30, 200, 40), QColor(30, 40, 210), QColor(250, 250, 250)};
+
+// Which corner of the upright picture each EXIF orientation stores at its TL, TR, BL, BR
+// (from the EXIF definition of the 0th row and 0th column), and whether the sides swap.
+struct Stored {
+    Corner at[4];
+    bool swapped;
+};
+const Stored kStoredAs[9] = {
+    {},
+    {{TL, TR, BL, BR}, false},
+    {{TR, TL, BR, BL}, false},   // mirrored
+    {{BR, BL, TR, TL}, false},   // upside down
+    {{BL, BR, TL, TR}, false},   // upside down mirrored
+    {{TL, BL, TR, BR}, true},    // on its side, mirrored (transposed)
+    {{TR, BR, TL, BL}, true},    // camera turned clockwise: stored turned counter-clockwise
+    {{BR, TR, BL, TL}, true},    // transverse
+    {{BL, TL, BR, TR}, true},    // camera turned counter-clockwise
+};
+
+// The stored picture of an upright w x h photo with four coloured quadrants.
+QImage storedPicture(int uprightW, int uprightH, int orientation)
+{
+    const Stored& s = kStoredAs[orientation];
+    const int w = s.swapped ? uprightH : uprightW, h = s.swapped ? uprightW : uprightH;
+    return fixtures::quadrants(w, h, kCornerColour[s.at[0]], kCornerColour[s.at[1]], kCornerColour[s.at[2]],
+                               kCornerColour[s.at[3]]);
+}
+
+QString writePhoto(const QString& folder, const QString& name, int uprightW, int uprightH, int orientation,
+                   JpegKind kind = JpegKind::Baseline, bool bigEndian = false)
+{
+    QByteArray jpeg = fixtures::makeJpeg(storedPicture(uprightW, uprightH, orientation), kind, 90);
+    if (orientation != 1) jpeg = fixtures::withExifOrientation(jpeg, orientation, bigEndian);
+    const QString path = QDir(folder).filePath(name);
+    EXPECT_TRUE(fixtures::writeFile(path, jpeg));
+    return path;
+}
+
+void expectUpright(const QImage& image, const std::string& label)
+{
+    const int w = image.width(), h = image.height();
+    const QPoint centres[] = {{w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4}};
+    for (int c = 0; c < 4; ++c) {
+        const QColor got = fixtures::sample(image, centres[c].x(), centres[c].y());
+        EXPECT_TRUE(fixtures::near(got, kCornerColour[c])) << label << ": corner " << c << " is " << got.name().toStdString();
+    }
+}
+
+class ProxyOrientation : public ::testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(ProxyOrientation, EveryOrientationEndsUpright)
+{
+    const auto [orientation, bigEndian] = GetParam();
+    QTemporaryDir dir;
+    const QString path = writePhoto(dir.path(), "p.jpg", 96, 48, orientation, JpegKind::Baseline, bigEndian);
+    const Converted converted = convertPhoto(path, {96, 90, false});
+    ASSERT_FALSE(converted.picture.isNull()) << converted.error;
+    EXPECT_EQ(converted.picture.image().size(), QSize(96, 48));
+    expectUpright(converted.picture.image(), "orientation " + std::to_string(orientation));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllEight, ProxyOrientation, ::testing::Combine(::testing::Range(1, 9), ::testing::Bool()),
+                         [](const auto& info) {
+                             return "o" + std::to_string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_MM" : "_II");
+                         });
+
+struct SizeCase {
+    const char* name;
+    int uprightW, uprightH, orientation, longSide;
+    bool fullSize;
+    QSize expected;
+    JpegKind kind = JpegKind::Baseline;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class ProxySizes : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(ProxySizes, LongSideOrFullSizeUpright)
+{
+    const SizeCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = writePhoto(dir.path(), "p.jpg", c.uprightW, c.uprightH, c.orientation, c.kind);
+    const Converted converted = convertPhoto(path, {c.longSide, 75, c.fullSize});
+    ASSERT_FALSE(converted.picture.isNull()) << converted.error;
+    EXPECT_EQ(converted.picture.image().size(), c.expected);
+    if (c.kind == JpegKind::Grayscale) return;   // the quadrants are grey there
+    expectUpright(converted.picture.image(), c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedSizes, ProxySizes,
+    ::testing::Values(
+        SizeCase {"o6_3000x2000_turned_then_933x1400", 2000, 3000, 6, 1400, false, {933, 1400}},
+        SizeCase {"o8_same_photo_other_way", 2000, 3000, 8, 1400, false, {933, 1400}},
+        SizeCase {"o3_half_turn_1400x933", 3000, 2000, 3, 1400, false, {1400, 933}},
+        SizeCase {"small_640x480_enlarged", 640, 480, 1, 1400, false, {1400, 1050}},
+        SizeCase {"square_takes_portrait_branch", 1000, 1000, 1, 900, false, {900, 900}},
+        SizeCase {"long_side_equal_kept", 1400, 700, 1, 1400, false, {1400, 700}},
+        SizeCase {"full_size_kept", 640, 480, 1, 1400, true, {640, 480}},
+        SizeCase {"full_size_still_turned", 480, 640, 6, 200, true, {480, 640}},
+        SizeCase {"progressive_o6", 480, 640, 6, 320, false, {240, 320}, JpegKind::Progressive},
+        SizeCase {"adobe_cmyk_o8", 480, 640, 8, 320, false, {240, 320}, JpegKind::AdobeCmyk},
+        SizeCase {"grayscale_o3", 640, 480, 3, 320, false, {320, 240}, JpegKind::Grayscale}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProxyConversion, GreyscaleStaysGrey)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("g.jpg");
+    ASSERT_TRUE(fixtures::writeFile(path, fixtures::makeJpeg(fixtures::flat(64, 64, QColor(90, 90, 90)), JpegKind::Grayscale)));
+    const Converted converted = convertPhoto(path, {32, 75, false});
+    ASSERT_FALSE(converted.picture.isNull()) << converted.error;
+    EXPECT_TRUE(fixtures::near(fixtures::sample(converted.picture.image(), 16, 16), QColor(90, 90, 90), 6));
+}
+
+TEST(ProxyConversion, TooNarrowOrUndecodableIsAFailureWithAReason)
+{
+    QTemporaryDir dir;
+    const QString thin = QDir(dir.path()).filePath("thin.jpg");
+    ASSERT_TRUE(fixtures::writeFile(thin, fixtures::makeJpeg(fixtures::flat(4000, 2, Qt::gray))));
+    const QString text = QDir(dir.path()).filePath("text.jpg");
+    ASSERT_TRUE(fixtures::writeFile(text, "hello"));
+    for (const QString& path : {thin, text, QDir(dir.path()).filePath("missing.jpg")}) {
+        const Converted converted = convertPhoto(path, {1400, 75, false});
+        EXPECT_TRUE(converted.picture.isNull()) << path.toStdString();
+        EXPECT_FALSE(converted.error.empty()) << path.toStdString();
+    }
+}
+
+TEST(ProxyConversion, QualityRule)
+{
+    const std::pair<int, int> cases[] = {{-5, 75}, {0, 75}, {19, 75}, {20, 20}, {75, 75}, {100, 100}, {101, 100}, {1000, 100}};
+    for (const auto& [setting, quality] : cases) EXPECT_EQ(qualityFor(setting), quality) << setting;
+}
+
+TEST(ProxyConversion, BuildersWriteAtTheRuleQuality)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<ProxyBuilder>()> make;
+        ProxySettings expected;
+    };
+    const Case cases[] = {
+        {"update, setting 5", [] { return std::make_unique<ThumbUpdate>(200, 5); }, {200, 75, false}},
+        {"update, setting 150", [] { return std::make_unique<ThumbUpdate1>(200, 150); }, {200, 100, false}},
+        {"update, setting 40", [] { return std::make_unique<ThumbUpdate>(200, 40); }, {200, 40, false}},
+        {"first build", [] { return std::make_unique<ProxyThread>(200, 30, false); }, {200, 30, false}},
+        {"first build at full quality", [] { return std::make_unique<ProxyThread>(200, 30, true); }, {200, 100, true}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString photo = writePhoto(dir.path(), "p.jpg", 480, 320, 6);
+        c.make()->ProxyStart(dir.path());
+        const QByteArray proxy = fixtures::readFile(proxyPathFor(photo));
+        const Converted expected = convertPhoto(photo, c.expected);
+        ASSERT_FALSE(expected.picture.isNull());
+        EXPECT_EQ(proxy, platform::encodeJpeg(expected.picture.image(), c.expected.quality)) << c.name;
+    }
+}
+
+TEST(ProxyConversion, ResizeAndRotateMembers)
+{
+    ThumbUpdate builder(100, 75);
+    const platform::Picture wide(QImage(fixtures::flat(400, 100, Qt::red)));
+    EXPECT_EQ(builder.ResizeImages(wide).image().size(), QSize(100, 25));
+    const platform::Picture tall(QImage(fixtures::flat(50, 200, Qt::red)));
+    EXPECT_EQ(builder.ResizeImages(tall).image().size(), QSize(25, 100));
+
+    const platform::Picture p(fixtures::quadrants(40, 20, kCornerColour[TL], kCornerColour[TR], kCornerColour[BL], kCornerColour[BR]));
+    const QImage cw = ProxyBuilder::RotateImage(p, 90).image();
+    ASSERT_EQ(cw.size(), QSize(20, 40));
+    EXPECT_EQ(cw.pixelColor(15, 5), kCornerColour[TL]) << "clockwise: top left goes to top right";
+    EXPECT_EQ(ProxyBuilder::RotateImage(p, 270).image().pixelColor(5, 35), kCornerColour[TL]);
+    EXPECT_EQ(ProxyBuilder::RotateImage(p, 180).image().pixelColor(35, 15), kCornerColour[TL]);
+    EXPECT_EQ(ProxyBuilder::RotateImage(p, 45).image().cacheKey(), p.image().cacheKey());
+    EXPECT_THROW(ProxyBuilder::RotateImage(platform::Picture(), 90), std::invalid_argument);
+    EXPECT_TRUE(ProxyBuilder::RotateImage(platform::Picture(), 0).isNull());
+}
+
+}
