@@ -58,7 +58,7 @@ Picture colourSwatch(int cyan, int magenta, int yellow, int width, int height)
     return swatch;
 }
 
-std::optional<QByteArray> pictureBytesOfFile(const QString& path, std::string* error)
+std::optional<std::string> pictureBytesOfFile(const QString& path, std::string* error)
 {
     const platform::JpegDecoded decoded = platform::decodeJpegFile(path);
     if (!decoded) {
@@ -67,5 +67,5 @@ std::optional<QByteArray> pictureBytesOfFile(const QString& path, std::string* e
     }
     QByteArray bytes = platform::encodeJpeg(decoded.picture.image(), 100, error);
     if (bytes.isEmpty()) return std::nullopt;
-    return bytes;
+    return bytes.toStdString();
 }

@@ -23,4 +23,4 @@ platform::Picture colourSwatch(int cyan, int magenta, int yellow, int width, int
 
 // A chosen picture file as the set keeps it: decoded at full size and encoded anew as a baseline
 // JPEG at quality 100. Nothing (with the reason in error) when the file is no decodable JPEG.
-std::optional<QByteArray> pictureBytesOfFile(const QString& path, std::string* error = nullptr);
+std::optional<std::string> pictureBytesOfFile(const QString& path, std::string* error = nullptr);

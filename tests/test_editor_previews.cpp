@@ -43,7 +43,7 @@ TEST(ThumbResizeJPG, FitsTheLongerSideAndCentresWithClearBands)
 TEST(ThumbResizeJPG, HeightArgumentChangesNothing)
 {
     const QByteArray jpeg = fixtures::makeJpeg(fixtures::quadrants(64, 48, Qt::red, Qt::green, Qt::blue, Qt::white));
-    const platform::Picture a = ThumbResizeJPG(jpeg, 55, 55);
+    const platform::Picture a = ThumbResizeJPG(jpeg.toStdString(), 55, 55);
     const platform::Picture b = ThumbResizeJPG(jpeg, 55, 3);
     EXPECT_EQ(a.image(), b.image());
     EXPECT_EQ(a.mask(), b.mask());
@@ -96,9 +96,9 @@ TEST(PictureBytesOfFile, KeepsAJpegAsANewFullSizeEncodingAndRefusesTheRest)
     std::string error;
     const auto bytes = pictureBytesOfFile(progressive, &error);
     ASSERT_TRUE(bytes.has_value()) << error;
-    EXPECT_NE(*bytes, fixtures::readFile(progressive));
-    EXPECT_TRUE(bytes->contains(QByteArray("\xFF\xC0", 2)));   // baseline frame
-    const QImage back = QImage::fromData(*bytes, "JPEG");
+    EXPECT_NE(*bytes, fixtures::readFile(progressive).toStdString());
+    EXPECT_NE(bytes->find("\xFF\xC0"), std::string::npos);   // baseline frame
+    const QImage back = QImage::fromData(QByteArray::fromStdString(*bytes), "JPEG");
     EXPECT_EQ(back.size(), QSize(90, 60));
 
     for (const QString& bad : {png, truncated, dir.filePath("missing.jpg")}) {

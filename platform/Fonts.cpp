@@ -1,0 +1,15 @@
+#include "platform/Fonts.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace platform {
+
+std::vector<std::string> installedFonts()
+{
+    std::vector<std::string> names;
+    for (const QString& family : QFontDatabase::families()) names.push_back(family.toStdString());
+    return names;
+}
+
+}
