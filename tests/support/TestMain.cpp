@@ -1,9 +1,12 @@
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "platform/Application.h"
+#include "platform/Desktop.h"
+#include "platform/MessageBox.h"
 
 // Picks the offscreen screen layout from the test executable's name, so one test file can
 // run against one, two or three monitors: "..._onescreen", "..._threescreens", else two.
@@ -33,7 +36,10 @@ int main(int argc, char** argv)
         qputenv("PELLUCARTE_UPDATE_BASE", "http://127.0.0.1:9");
     QDir().mkpath(PEL_TEST_ARTIFACTS);
 
-    QApplication app(argc, argv);
+    platform::Application app(argc, argv);
+    // No test may wait on a message box or open a browser.
+    platform::MessageBoxScript::enable(true);
+    platform::setShowURLHook([](const std::string&) {});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,357 @@
+#include "platform/Window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/Menu.h"
+#include "platform/Timer.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<Window*>& registry()
+{
+    static std::vector<Window*> windows;
+    return windows;
+}
+
+std::string lowerName(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string frameworkKey(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return: return "\r";
+    case Qt::Key_Enter: return "\x03";
+    case Qt::Key_Backspace: return "\x08";
+    case Qt::Key_Delete: return "\x7f";
+    case Qt::Key_Tab: case Qt::Key_Backtab: return "\t";
+    case Qt::Key_Escape: return "\x1b";
+    case Qt::Key_Home: return "\x01";
+    case Qt::Key_End: return "\x04";
+    case Qt::Key_PageUp: return "\x0b";
+    case Qt::Key_PageDown: return "\x0c";
+    case Qt::Key_Left: return "\x1c";
+    case Qt::Key_Right: return "\x1d";
+    case Qt::Key_Up: return "\x1e";
+    case Qt::Key_Down: return "\x1f";
+    default: return event->text().toStdString();
+    }
+}
+
+Qt::WindowFlags flagsFor(Window::Kind kind)
+{
+    switch (kind) {
+    case Window::Kind::Document: return Qt::Window;
+    case Window::Kind::Sheet: return Qt::Dialog | Qt::Sheet;
+    case Window::Kind::MovableModal:
+        return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    case Window::Kind::FullScreen: return Qt::Window | Qt::FramelessWindowHint;
+    case Window::Kind::FloatingTool:
+        return Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               Qt::WindowCloseButtonHint;
+    case Window::Kind::PlainBox: return Qt::Window | Qt::FramelessWindowHint;
+    }
+    return Qt::Window;
+}
+
+}
+
+// The window's drawing surface; it passes paint and mouse events to its window.
+class ContentArea : public QWidget {
+public:
+    explicit ContentArea(Window* window) : QWidget(window), window_(window) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter g(this);
+        guarded([&] { window_->Event_Paint(g); });
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        bool captured = false;
+        const QPoint p = event->position().toPoint();
+        guarded([&] { captured = window_->Event_MouseDown(p.x(), p.y()); });
+        window_->mouseCaptured_ = captured;
+        if (captured) event->accept();
+        else event->ignore();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (!window_->mouseCaptured_) {
+            event->ignore();
+            return;
+        }
+        window_->mouseCaptured_ = false;
+        const QPoint p = event->position().toPoint();
+        guarded([&] { window_->Event_MouseUp(p.x(), p.y()); });
+    }
+
+private:
+    Window* window_;
+};
+
+Window::Window(Kind kind, Window* parent) : QWidget(parent, flagsFor(kind)), kind_(kind)
+{
+    content_ = new ContentArea(this);
+    if (kind == Kind::Sheet && parent) setWindowModality(Qt::WindowModal);
+    if (kind == Kind::MovableModal) setWindowModality(Qt::ApplicationModal);
+    if (Application* app = Application::instance(); app && app->menuBar()) {
+        menuBar_ = app->menuBar()->buildFor(*this);
+        menuBarVisible_ = kind == Kind::Document;
+        menuBar_->setVisible(menuBarVisible_);
+    }
+    registry().push_back(this);
+    resize(300, 300 + barHeight());
+    layoutChildren();
+    refreshMenuItems();
+}
+
+Window::~Window()
+{
+    auto& windows = registry();
+    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+}
+
+std::vector<Window*> Window::OpenWindows()
+{
+    std::vector<Window*> open;
+    for (Window* w : registry())
+        if (!w->closed_) open.push_back(w);
+    return open;
+}
+
+int Window::barHeight() const
+{
+    return menuBar_ && menuBarVisible_ ? menuBar_->sizeHint().height() : 0;
+}
+
+void Window::layoutChildren()
+{
+    const int bar = barHeight();
+    if (menuBar_) menuBar_->setGeometry(0, 0, width(), bar);
+    content_->setGeometry(0, bar, width(), std::max(0, height() - bar));
+}
+
+void Window::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutChildren();
+    guarded([this] { Event_Resized(); });
+}
+
+int Window::Left() const { return geometry().x(); }
+int Window::Top() const { return geometry().y(); }
+int Window::Width() const { return content_->width(); }
+int Window::Height() const { return std::max(0, height() - barHeight()); }
+
+void Window::setBounds(int left, int top, int width, int height)
+{
+    const int bar = barHeight();
+    if (minimumSize() == maximumSize() && minimumWidth() > 0) setFixedSize(std::max(0, width), std::max(0, height) + bar);
+    setGeometry(left, top, std::max(0, width), std::max(0, height) + bar);
+    layoutChildren();
+}
+
+void Window::setLeft(int left) { setBounds(left, Top(), Width(), Height()); }
+void Window::setTop(int top) { setBounds(Left(), top, Width(), Height()); }
+void Window::setWidth(int width) { setBounds(Left(), Top(), width, Height()); }
+void Window::setHeight(int height) { setBounds(Left(), Top(), Width(), height); }
+
+void Window::setFixedContentSize(int width, int height)
+{
+    setFixedSize(std::max(0, width), std::max(0, height) + barHeight());
+    layoutChildren();
+}
+
+std::string Window::Title() const { return windowTitle().toStdString(); }
+void Window::setTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+
+void Window::Show()
+{
+    show();
+    BringToFront();
+}
+
+void Window::Hide() { hide(); }
+
+void Window::BringToFront()
+{
+    raise();
+    activateWindow();
+}
+
+void Window::FullScreenOver(const ScreenRect& r)
+{
+    if (!(windowFlags() & Qt::FramelessWindowHint)) setWindowFlag(Qt::FramelessWindowHint, true);
+    setMenuBarVisible(false);
+    const QRect rect(r.Left, r.Top, r.Width, r.Height);
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry().contains(rect.center())) {
+            setScreen(screen);
+            if (windowHandle()) windowHandle()->setScreen(screen);
+            break;
+        }
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(rect);
+    layoutChildren();
+}
+
+void Window::setMenuBarVisible(bool visible)
+{
+    if (!menuBar_ || visible == menuBarVisible_) {
+        menuBarVisible_ = visible && menuBar_;
+        return;
+    }
+    const int content = Height();
+    menuBarVisible_ = visible;
+    menuBar_->setVisible(visible);
+    const bool fixed = minimumSize() == maximumSize() && minimumWidth() > 0;
+    if (fixed) setFixedSize(width(), content + barHeight());
+    else resize(width(), content + barHeight());
+    layoutChildren();
+}
+
+void Window::setBackColor(const QColor& color)
+{
+    QPalette palette = content_->palette();
+    palette.setColor(QPalette::Window, color);
+    content_->setPalette(palette);
+    content_->setAutoFillBackground(true);
+}
+
+void Window::Refresh() { content_->repaint(); }
+
+void Window::open()
+{
+    if (opened_) return;
+    opened_ = true;
+    guarded([this] { openControls(); });
+    if (closed_) return;
+    guarded([this] { Event_Open(); });
+    if (!closed_ && visibleOnOpen_ && !isVisible()) show();
+    refreshMenuItems();
+}
+
+void Window::openControls() {}
+
+void Window::Close()
+{
+    if (closed_) return;
+    closed_ = true;
+    // Timers die with the window, but deletion waits for the event loop: stop them now.
+    for (Timer* timer : findChildren<Timer*>()) timer->setMode(0);
+    guarded([this] { Event_Close(); });
+    hide();
+    deleteLater();
+}
+
+bool Window::closeForQuit()
+{
+    if (closed_) return true;
+    bool cancel = false;
+    guarded([&] { cancel = Event_CancelClose(true); });
+    if (cancel) return false;
+    Close();
+    return true;
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    // Our own Close() never comes here; this is the close box or the system.
+    event->ignore();
+    if (closed_) return;
+    const Application* app = Application::instance();
+    bool cancel = false;
+    guarded([&] { cancel = Event_CancelClose(app && app->isQuitting()); });
+    if (!cancel) Close();
+}
+
+void Window::keyPressEvent(QKeyEvent* event)
+{
+    bool handled = false;
+    const std::string key = frameworkKey(event);
+    if (!key.empty()) guarded([&] { handled = Event_KeyDown(key); });
+    if (handled) event->accept();
+    else QWidget::keyPressEvent(event);
+}
+
+// ---- menus ----
+
+void Window::registerMenuAction(const std::string& name, QAction* action, MenuItem* item)
+{
+    menuActions_[lowerName(name)] = BoundAction{action, item};
+    QObject::connect(action, &QAction::triggered, this, [this, name] { menuChosen(name); });
+}
+
+void Window::AddMenuHandler(const std::string& itemName, std::function<bool()> handler)
+{
+    menuHandlers_[lowerName(itemName)] = std::move(handler);
+    refreshMenuItems();
+}
+
+bool Window::HasMenuHandler(const std::string& itemName) const
+{
+    return menuHandlers_.count(lowerName(itemName)) > 0;
+}
+
+MenuItem* Window::MenuItemNamed(const std::string& itemName) const
+{
+    const Application* app = Application::instance();
+    return app && app->menuBar() ? app->menuBar()->Find(itemName) : nullptr;
+}
+
+QAction* Window::menuAction(const std::string& itemName) const
+{
+    const auto found = menuActions_.find(lowerName(itemName));
+    return found == menuActions_.end() ? nullptr : found->second.action.data();
+}
+
+void Window::refreshMenuItems()
+{
+    for (auto& [name, bound] : menuActions_) {
+        if (!bound.action) continue;
+        const bool answered = bound.item->kind() == MenuItem::Kind::Quit || menuHandlers_.count(name) > 0;
+        bound.action->setEnabled(bound.item->Enabled() && answered);
+    }
+}
+
+void Window::refreshAllMenus()
+{
+    for (Window* w : registry()) w->refreshMenuItems();
+}
+
+void Window::menuChosen(const std::string& name) { ChooseMenuItem(name); }
+
+bool Window::ChooseMenuItem(const std::string& itemName)
+{
+    const MenuItem* item = MenuItemNamed(itemName);
+    if (!item || !item->Enabled()) return false;
+    if (item->kind() == MenuItem::Kind::Quit && !HasMenuHandler(itemName)) {
+        if (Application* app = Application::instance()) guarded([app] { app->Quit(0); });
+        return true;
+    }
+    const auto found = menuHandlers_.find(lowerName(itemName));
+    if (found == menuHandlers_.end()) return false;
+    bool handled = false;
+    auto handler = found->second;
+    guarded([&] { handled = handler(); });
+    return handled;
+}
+
+}

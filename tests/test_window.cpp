@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QtTest/QTest>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Screens.h"
+#include "platform/Timer.h"
+#include "platform/Window.h"
+#include "support/Wait.h"
+
+using platform::Window;
+using platform::WindowSlot;
+
+namespace {
+
+std::vector<std::string> journal;
+
+class ProbeWindow;
+WindowSlot<ProbeWindow> probeSlot;
+ProbeWindow& Probe();
+
+class ProbeWindow : public Window {
+public:
+    static inline int made = 0;
+    bool cancelClose = false;
+    bool closeInOpen = false;
+    bool reenterInOpen = false;
+    std::vector<bool> cancelAsked;   // appQuitting of each CancelClose
+    std::vector<std::string> keys;
+    platform::Timer* timer = nullptr;
+
+    ProbeWindow() : Window(Kind::Document)
+    {
+        ++made;
+        journal.push_back("constructed");
+        timer = new platform::Timer(this, 0, 10);
+    }
+    ~ProbeWindow() override { journal.push_back("destroyed"); }
+
+    void openControls() override { journal.push_back("controls open"); }
+    void Event_Open() override
+    {
+        journal.push_back("open");
+        if (reenterInOpen) {
+            ProbeWindow& again = Probe();
+            journal.push_back(&again == this ? "re-entry found it" : "re-entry made another");
+        }
+        if (closeInOpen) Close();
+    }
+    void Event_Close() override { journal.push_back("close"); }
+    bool Event_CancelClose(bool appQuitting) override
+    {
+        cancelAsked.push_back(appQuitting);
+        return cancelClose;
+    }
+    bool Event_KeyDown(const std::string& key) override
+    {
+        keys.push_back(key);
+        return true;
+    }
+};
+
+// Flags set before the accessor builds the window.
+struct Setup {
+    bool closeInOpen = false;
+    bool reenterInOpen = false;
+} setup;
+
+ProbeWindow& Probe()
+{
+    return probeSlot.get([] {
+        auto* w = new ProbeWindow;
+        w->closeInOpen = setup.closeInOpen;
+        w->reenterInOpen = setup.reenterInOpen;
+        return w;
+    });
+}
+
+class WindowAccessor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        journal.clear();
+        ProbeWindow::made = 0;
+        setup = {};
+    }
+    void TearDown() override
+    {
+        if (ProbeWindow* w = probeSlot.existing()) w->Close();
+        testsupport::runEventsFor(1);
+    }
+};
+
+}
+
+TEST_F(WindowAccessor, MakesTheWindowOnceAndOpensItBeforeReturning)
+{
+    EXPECT_EQ(probeSlot.existing(), nullptr);
+    ProbeWindow& first = Probe();
+    EXPECT_EQ(journal, (std::vector<std::string>{"constructed", "controls open", "open"}));
+    EXPECT_TRUE(first.Visible());
+    EXPECT_EQ(&Probe(), &first);
+    EXPECT_EQ(probeSlot.existing(), &first);
+    EXPECT_EQ(ProbeWindow::made, 1);
+}
+
+TEST_F(WindowAccessor, CodeReachedFromOpenFindsTheWindowBeingOpened)
+{
+    setup.reenterInOpen = true;
+    Probe();
+    EXPECT_EQ(ProbeWindow::made, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"constructed", "controls open", "open", "re-entry found it"}));
+}
+
+TEST_F(WindowAccessor, AfterCloseTheNonMakingFormGivesNoneAndTheAccessorBuildsAfresh)
+{
+    ProbeWindow& first = Probe();
+    first.Close();
+    EXPECT_EQ(journal.back(), "close");
+    EXPECT_FALSE(first.Visible());
+    EXPECT_EQ(probeSlot.existing(), nullptr);
+    first.Close();   // a second close does nothing
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "close"), 1);
+
+    testsupport::runEventsFor(1);
+    EXPECT_EQ(journal.back(), "destroyed");
+    ProbeWindow& second = Probe();
+    EXPECT_EQ(ProbeWindow::made, 2);
+    EXPECT_EQ(probeSlot.existing(), &second);
+}
+
+TEST_F(WindowAccessor, WindowClosedByItsOwnOpenIsNeitherShownNorKept)
+{
+    setup.closeInOpen = true;
+    ProbeWindow& w = Probe();
+    EXPECT_TRUE(w.isClosed());
+    EXPECT_FALSE(w.Visible());
+    EXPECT_EQ(probeSlot.existing(), nullptr);
+}
+
+TEST_F(WindowAccessor, TimersOfAClosedWindowStopAtOnce)
+{
+    ProbeWindow& w = Probe();
+    int fired = 0;
+    w.timer->Action = [&] { ++fired; };
+    w.timer->setMode(2);
+    w.Close();
+    testsupport::runEventsFor(60);
+    EXPECT_EQ(fired, 0);
+}
+
+TEST_F(WindowAccessor, CloseBoxAsksCancelCloseAndARefusalKeepsTheWindow)
+{
+    ProbeWindow& w = Probe();
+    w.cancelClose = true;
+    w.close();
+    EXPECT_EQ(w.cancelAsked, std::vector<bool>{false});
+    EXPECT_FALSE(w.isClosed());
+    EXPECT_EQ(probeSlot.existing(), &w);
+
+    w.cancelClose = false;
+    w.close();
+    EXPECT_TRUE(w.isClosed());
+    EXPECT_EQ(journal.back(), "close");
+}
+
+TEST_F(WindowAccessor, QuitAsksEveryWindowAndStopsAtARefusal)
+{
+    ProbeWindow& w = Probe();
+    auto* app = platform::Application::instance();
+    ASSERT_NE(app, nullptr);
+
+    w.cancelClose = true;
+    app->Quit(0);
+    EXPECT_EQ(w.cancelAsked, std::vector<bool>{true});
+    EXPECT_FALSE(w.isClosed());
+    EXPECT_FALSE(app->isQuitting());
+
+    w.cancelClose = false;
+    app->Quit(0);
+    EXPECT_TRUE(w.isClosed());
+    EXPECT_EQ(app->quitCode(), 0);
+}
+
+TEST_F(WindowAccessor, KeysArriveAsTheFrameworkKeyTexts)
+{
+    ProbeWindow& w = Probe();
+    struct Case { Qt::Key key; QString text; std::string expected; };
+    const std::vector<Case> cases = {
+        {Qt::Key_Left, "", "\x1c"},  {Qt::Key_Right, "", "\x1d"}, {Qt::Key_Up, "", "\x1e"},
+        {Qt::Key_Down, "", "\x1f"},  {Qt::Key_PageDown, "", "\x0c"}, {Qt::Key_Return, "\r", "\r"},
+        {Qt::Key_Space, " ", " "},   {Qt::Key_A, "a", "a"},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.text);
+        QCoreApplication::sendEvent(&w, &press);
+    }
+    ASSERT_EQ(w.keys.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(w.keys[i], cases[i].expected) << "case " << i;
+}
+
+namespace {
+
+class ClickWindow : public Window {
+public:
+    bool capture = false;
+    std::vector<std::string> events;
+    bool Event_MouseDown(int x, int y) override
+    {
+        events.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+        return capture;
+    }
+    void Event_MouseUp(int x, int y) override { events.push_back("up " + std::to_string(x) + "," + std::to_string(y)); }
+};
+
+}
+
+TEST(WindowEvents, MouseUpFollowsOnlyACapturedMouseDown)
+{
+    for (const bool capture : {false, true}) {
+        ClickWindow w;
+        w.capture = capture;
+        w.setBounds(100, 100, 200, 150);
+        w.open();
+        QTest::mouseClick(w.content(), Qt::LeftButton, {}, QPoint(12, 34));
+        const std::vector<std::string> expected =
+            capture ? std::vector<std::string>{"down 12,34", "up 12,34"} : std::vector<std::string>{"down 12,34"};
+        EXPECT_EQ(w.events, expected) << "capture " << capture;
+        w.Close();
+    }
+    testsupport::runEventsFor(1);
+}
+
+TEST(WindowEvents, FullScreenOverTheSecondScreenCoversItExactly)
+{
+    auto* w = new Window(Window::Kind::Document);
+    const auto second = platform::Screen(1);
+    ASSERT_TRUE(second);
+    w->FullScreenOver(*second);
+    w->open();
+    EXPECT_EQ(w->geometry(), QRect(1920, 0, 1280, 1024));
+    EXPECT_EQ(w->Width(), 1280);
+    EXPECT_EQ(w->Height(), 1024);
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(w->screen(), platform::qtScreen(1));
+    w->Close();
+    testsupport::runEventsFor(1);
+}
+
+TEST(WindowEvents, ContentSizeExcludesTheMenuBarArea)
+{
+    Window w;
+    w.setBounds(10, 20, 390, 467);
+    EXPECT_EQ(w.Width(), 390);
+    EXPECT_EQ(w.Height(), 467);
+    EXPECT_EQ(w.content()->height(), 467);
+}
