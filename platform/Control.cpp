@@ -96,6 +96,10 @@ std::string keyText(const QKeyEvent* event)
     case Qt::Key_Delete: return std::string(1, '\x7f');
     case Qt::Key_Tab: case Qt::Key_Backtab: return std::string(1, '\t');
     case Qt::Key_Escape: return std::string(1, '\x1b');
+    case Qt::Key_Home: return std::string(1, '\x01');
+    case Qt::Key_End: return std::string(1, '\x04');
+    case Qt::Key_PageUp: return std::string(1, '\x0b');
+    case Qt::Key_PageDown: return std::string(1, '\x0c');
     case Qt::Key_Left: return std::string(1, '\x1c');
     case Qt::Key_Right: return std::string(1, '\x1d');
     case Qt::Key_Up: return std::string(1, '\x1e');

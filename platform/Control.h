@@ -71,7 +71,8 @@ void runOpenHandlers(QWidget* root);
 QImage drawableImage(const Picture& picture);
 
 // The framework's key text: the typed character, or the control code of a special key
-// (Return 13, keypad Enter 3, Backspace 8, Delete 127, Tab 9, Escape 27, arrows 28 to 31).
+// (Return 13, keypad Enter 3, Backspace 8, Delete 127, Tab 9, Escape 27, arrows 28 to 31,
+// Home 1, End 4, Page Up 11, Page Down 12).
 std::string keyText(const QKeyEvent* event);
 
 // User text as shown: a framework line end (CR, CR LF) becomes a line break.

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/Control.h"
 #include "platform/Exceptions.h"
 #include "platform/Menu.h"
 #include "platform/Timer.h"
@@ -29,27 +30,6 @@ std::string lowerName(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
-}
-
-std::string frameworkKey(const QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return: return "\r";
-    case Qt::Key_Enter: return "\x03";
-    case Qt::Key_Backspace: return "\x08";
-    case Qt::Key_Delete: return "\x7f";
-    case Qt::Key_Tab: case Qt::Key_Backtab: return "\t";
-    case Qt::Key_Escape: return "\x1b";
-    case Qt::Key_Home: return "\x01";
-    case Qt::Key_End: return "\x04";
-    case Qt::Key_PageUp: return "\x0b";
-    case Qt::Key_PageDown: return "\x0c";
-    case Qt::Key_Left: return "\x1c";
-    case Qt::Key_Right: return "\x1d";
-    case Qt::Key_Up: return "\x1e";
-    case Qt::Key_Down: return "\x1f";
-    default: return event->text().toStdString();
-    }
 }
 
 Qt::WindowFlags flagsFor(Window::Kind kind)
@@ -248,7 +228,7 @@ void Window::open()
     refreshMenuItems();
 }
 
-void Window::openControls() {}
+void Window::openControls() { runOpenHandlers(content_); }
 
 void Window::Close()
 {
@@ -285,7 +265,7 @@ void Window::closeEvent(QCloseEvent* event)
 void Window::keyPressEvent(QKeyEvent* event)
 {
     bool handled = false;
-    const std::string key = frameworkKey(event);
+    const std::string key = keyText(event);
     if (!key.empty()) guarded([&] { handled = Event_KeyDown(key); });
     if (handled) event->accept();
     else QWidget::keyPressEvent(event);

@@ -119,7 +119,7 @@ public:
     static std::vector<Window*> OpenWindows();
 
 protected:
-    // Runs the Open handlers of the window's controls in creation order.
+    // Runs the Open handlers of the controls on the content in creation order.
     virtual void openControls();
     void setVisibleOnOpen(bool visible) { visibleOnOpen_ = visible; }
 

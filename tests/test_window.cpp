@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/Label.h"
 #include "platform/Screens.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
@@ -39,10 +40,14 @@ public:
         ++made;
         journal.push_back("constructed");
         timer = new platform::Timer(this, 0, 10);
+        // Made in this order on purpose: their Open handlers run in creation order, not by name.
+        auto* zeta = new platform::Label(content(), "Zeta", 10, 10, 100, 20);
+        zeta->onOpen = [] { journal.push_back("Zeta open"); };
+        auto* alpha = new platform::Label(content(), "Alpha", 10, 40, 100, 20);
+        alpha->onOpen = [] { journal.push_back("Alpha open"); };
     }
     ~ProbeWindow() override { journal.push_back("destroyed"); }
 
-    void openControls() override { journal.push_back("controls open"); }
     void Event_Open() override
     {
         journal.push_back("open");
@@ -102,7 +107,7 @@ TEST_F(WindowAccessor, MakesTheWindowOnceAndOpensItBeforeReturning)
 {
     EXPECT_EQ(probeSlot.existing(), nullptr);
     ProbeWindow& first = Probe();
-    EXPECT_EQ(journal, (std::vector<std::string>{"constructed", "controls open", "open"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"constructed", "Zeta open", "Alpha open", "open"}));
     EXPECT_TRUE(first.Visible());
     EXPECT_EQ(&Probe(), &first);
     EXPECT_EQ(probeSlot.existing(), &first);
@@ -114,7 +119,7 @@ TEST_F(WindowAccessor, CodeReachedFromOpenFindsTheWindowBeingOpened)
     setup.reenterInOpen = true;
     Probe();
     EXPECT_EQ(ProbeWindow::made, 1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"constructed", "controls open", "open", "re-entry found it"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"constructed", "Zeta open", "Alpha open", "open", "re-entry found it"}));
 }
 
 TEST_F(WindowAccessor, AfterCloseTheNonMakingFormGivesNoneAndTheAccessorBuildsAfresh)
