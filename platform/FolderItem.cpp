@@ -155,6 +155,14 @@ bool FolderItem::CreateAsFolder() const
 bool FolderItem::CopyFileTo(const FolderItem& destination) const
 {
     if (isNull() || destination.isNull() || !Exists()) return setError(ENOENT);
+    if (trueItem_ && isLink()) {
+        if (!destination.Directory()) return setError(ENOTDIR);
+        std::error_code ec;
+        const fs::path target = fs::path(destination.path_) / Name();
+        if (fs::is_symlink(fs::symlink_status(target, ec))) fs::remove(target, ec);
+        fs::copy_symlink(path_, target, ec);
+        return setError(ec ? ec.value() : 0);
+    }
     if (Directory()) return setError(EISDIR);
     if (!destination.Directory()) return setError(ENOTDIR);
     std::error_code ec;

@@ -42,8 +42,9 @@ public:
 
     // Each sets LastErrorCode: 0 on success, else the system's error number.
     bool CreateAsFolder() const;
-    // Copies this file into the folder destination under the same name (replacing a file there);
-    // a link is copied as the file it points to.
+    // Copies this file into the folder destination under the same name (replacing a file there).
+    // A link reached through TrueItem is copied as a link (with the same target); any other link is
+    // copied as the file it points to.
     bool CopyFileTo(const FolderItem& destination) const;
     // Deletes the file, the link, or the folder when it is empty.
     bool Delete() const;

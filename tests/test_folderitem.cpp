@@ -163,6 +163,15 @@ TEST_F(FolderItemTest, CreateAndCopy)
     FolderItem broken = folder.Child("broken");
     EXPECT_FALSE(broken.CopyFileTo(made));
     EXPECT_EQ(broken.LastErrorCode(), ENOENT);
+
+    // A link taken as itself is copied as a link, broken or not.
+    for (int i = 1; i <= folder.Count(); ++i) {
+        const FolderItem item = folder.TrueItem(i);
+        if (item.Name() != "broken" && item.Name() != "link-to-sub") continue;
+        EXPECT_TRUE(item.CopyFileTo(made)) << item.Name();
+        EXPECT_TRUE(fs::is_symlink(root / "made" / item.Name())) << item.Name();
+        EXPECT_EQ(fs::read_symlink(root / "made" / item.Name()), fs::read_symlink(root / item.Name()));
+    }
 }
 
 TEST_F(FolderItemTest, MissingFolderAndNoItem)

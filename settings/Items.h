@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/FolderItem.h"
+
+// Per-show state shared by the show windows, the operator window, the intake and the editor, plus the
+// two folder utilities of the settings-folder carry-over. Main thread only; everything starts empty.
+namespace Items {
+
+extern platform::FolderItem WatchDirectory;     // show 1's source folder (no item until chosen)
+extern platform::FolderItem WatchDirectory1;    // show 2's source folder
+extern bool SlideShowRunning;                   // show 1 runs
+extern bool SlideShow1Running;                  // show 2 runs
+extern bool PortraitRotate1;
+extern bool PortraitRotate2;
+extern int32_t MaxThumbSize1;                   // long side of folder-change proxies
+extern int32_t MaxThumbSize2;
+extern int32_t CompressionSet1;                 // JPEG quality of proxies
+extern int32_t CompressionSet2;
+extern bool FullQuality1;                       // "Use Original Size and Quality"
+extern bool FullQuality2;
+extern bool UpdatePrefs;                        // the editor edits GetSettingsID rather than making a new set
+extern std::string GetSettingsID;               // `ID` of the set being edited, as text
+
+// Copies the contents of source into the existing folder destination, recursively; nothing is
+// moved. Links are copied as links, never followed. Every item is tried; the result is true only
+// when every folder and file was created or copied.
+bool MoveFiles(const platform::FolderItem& source, const platform::FolderItem& destination);
+
+// Deletes folder with everything in it: at each level the files (links as themselves) first, then
+// the sub-folders, then the folder itself when nothing failed. Returns 0, or the first error code
+// met; with continueIfErrors false it stops at that first failure. No item or a missing folder: 0.
+int32_t DeleteEntireFolder(const platform::FolderItem& folder, bool continueIfErrors);
+
+// Sets every global back to its empty value (the end of the run releases the folders this way too).
+void Reset();
+
+}
