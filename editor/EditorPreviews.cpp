@@ -4,6 +4,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Jpeg.h"
+#include "show/CaptionTag.h"
 
 using platform::Graphics;
 using platform::Picture;
@@ -68,4 +69,53 @@ std::optional<std::string> pictureBytesOfFile(const QString& path, std::string* 
     QByteArray bytes = platform::encodeJpeg(decoded.picture.image(), 100, error);
     if (bytes.isEmpty()) return std::nullopt;
     return bytes.toStdString();
+}
+
+Picture captionPreview(const CaptionPreviewInput& in, int width, int height, const Picture& textBacking)
+{
+    Picture preview(width, height);
+    if (preview.isNull()) return preview;
+    Graphics clear = Graphics::Mask(preview);
+    clear.ForeColor = platform::RGB(255, 255, 255);
+    clear.FillRect(0, 0, width, height);
+
+    ShowSettings caption;
+    caption.Suffix = in.dropSuffix;
+    caption.TextFont = in.font;
+    caption.TextSize = in.size;
+    caption.BoldVal = in.bold;
+    caption.UnderlineVal = in.underline;
+    caption.ItalicVal = in.italic;
+    caption.CyanVal = in.cyan;
+    caption.MagentaVal = in.magenta;
+    caption.YellowVal = in.yellow;
+    caption.TextbackingVal = in.backing;
+    caption.TextAlign = in.alignLeft ? "Left" : in.alignRight ? "Right" : "Center";
+
+    const std::string sample = "Sample_123.jpg";
+    Picture scratch(1, 1);
+    Graphics measure(scratch);
+    measure.TextFont = captionFont(caption.TextFont);
+    measure.TextSize = caption.TextSize;
+    measure.Bold = caption.BoldVal;
+    measure.Italic = caption.ItalicVal;
+    measure.Underline = caption.UnderlineVal;
+    const std::string text = captionText(sample, caption.Suffix);
+    const CaptionLayout natural = captionLayout(measure.TextAscent(), measure.TextHeight(),
+                                                whole(measure.StringWidth(text)), width, caption.TextAlign);
+    // A tag at least as wide as its text is never scaled: it fits the canvas and is placed inside
+    // by the alignment, or it is wider and the canvas cuts it.
+    const bool fits = natural.pictureWidth <= width;
+    const Picture tag = DrawText(sample, fits ? width : natural.pictureWidth, caption, textBacking);
+    if (tag.isNull()) return preview;
+    int x = 0;
+    if (!fits && caption.TextAlign == "Right") x = width - tag.width();
+    else if (!fits && caption.TextAlign == "Center") x = whole(width / 2.0 - tag.width() / 2.0);
+    const int y = whole(height / 2.0 - tag.height() / 2.0);
+
+    Picture colour = tag;
+    colour.clearMask();
+    Graphics(preview).DrawPicture(colour, x, y);
+    Graphics::Mask(preview).DrawPicture(tag.hasMask() ? tag.maskPicture() : Picture(tag.width(), tag.height()), x, y);
+    return preview;
 }

@@ -109,3 +109,138 @@ TEST(PictureBytesOfFile, KeepsAJpegAsANewFullSizeEncodingAndRefusesTheRest)
 }
 
 }
+
+namespace {
+
+// Columns and rows where the preview is opaque at all.
+QRect opaqueBox(const platform::Picture& p)
+{
+    QRect box;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x)
+            if (qGray(p.mask().pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int opaqueCount(const platform::Picture& p)
+{
+    int n = 0;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) n += qGray(p.mask().pixel(x, y)) < 128;
+    return n;
+}
+
+platform::Picture backing()
+{
+    platform::Picture b(40, 20);   // a black plate, opaque all over
+    return b;
+}
+
+TEST(CaptionPreview, PlacesTheTagByTheAlignmentButtonsAndCentresItVertically)
+{
+    struct Case { bool left, right; const char* where; } cases[] = {
+        {true, false, "left"}, {false, true, "right"}, {false, false, "centre"}, {true, true, "left"},
+    };
+    for (const Case& c : cases) {
+        CaptionPreviewInput in;
+        in.size = 14;
+        in.alignLeft = c.left;
+        in.alignRight = c.right;
+        const platform::Picture p = captionPreview(in, 233, 63, backing());
+        ASSERT_EQ(QSize(p.width(), p.height()), QSize(233, 63));
+        const QRect box = opaqueBox(p);
+        ASSERT_FALSE(box.isEmpty());
+        SCOPED_TRACE(c.where);
+        if (std::string(c.where) == "left") EXPECT_EQ(box.left(), 0);
+        if (std::string(c.where) == "right") EXPECT_EQ(box.right(), 232);
+        if (std::string(c.where) == "centre") EXPECT_LE(std::abs(box.left() - (232 - box.right())), 1);
+        EXPECT_LE(std::abs(box.top() - (62 - box.bottom())), 1);
+        EXPECT_LT(box.width(), 233);
+    }
+}
+
+TEST(CaptionPreview, ExtensionBackingFontAndColourFollowTheControls)
+{
+    CaptionPreviewInput in;
+    in.size = 14;
+    const int withSuffix = opaqueBox(captionPreview(in, 233, 63, backing())).width();
+    in.dropSuffix = true;
+    const int without = opaqueBox(captionPreview(in, 233, 63, backing())).width();
+    EXPECT_LT(without, withSuffix);
+
+    // Without the backing only the letters are opaque.
+    in.dropSuffix = false;
+    const int backed = opaqueCount(captionPreview(in, 233, 63, backing()));
+    in.backing = false;
+    const platform::Picture bare = captionPreview(in, 233, 63, backing());
+    EXPECT_GT(opaqueCount(bare), 0);
+    EXPECT_LT(opaqueCount(bare) * 3, backed);
+
+    // The placeholder row and an empty font both mean Verdana.
+    CaptionPreviewInput verdana = in;
+    verdana.font = "Verdana";
+    for (const char* font : {"Select Font...", "select font...", ""}) {
+        CaptionPreviewInput asked = in;
+        asked.font = font;
+        const platform::Picture a = captionPreview(asked, 233, 63, backing());
+        const platform::Picture b = captionPreview(verdana, 233, 63, backing());
+        EXPECT_EQ(a.image(), b.image()) << font;
+        EXPECT_EQ(a.mask(), b.mask()) << font;
+    }
+
+    // Letters take the caption colour.
+    struct Colour { int c, m, y; QRgb rgb; } colours[] = {
+        {0, 0, 0, qRgb(255, 255, 255)}, {100, 100, 100, qRgb(0, 0, 0)}, {0, 100, 100, qRgb(255, 0, 0)}};
+    for (const Colour& k : colours) {
+        CaptionPreviewInput col = in;
+        col.size = 30;
+        col.bold = true;
+        col.cyan = k.c;
+        col.magenta = k.m;
+        col.yellow = k.y;
+        const platform::Picture p = captionPreview(col, 233, 63, backing());
+        int solid = 0;
+        for (int y = 0; y < 63; ++y)
+            for (int x = 0; x < 233; ++x)
+                if (qGray(p.mask().pixel(x, y)) == 0) {
+                    ++solid;
+                    EXPECT_EQ(p.image().pixel(x, y), k.rgb) << x << "," << y;
+                }
+        EXPECT_GT(solid, 0);
+    }
+}
+
+TEST(CaptionPreview, ATagLargerThanTheCanvasIsCutNotScaled)
+{
+    // On a canvas wide enough the text picture stands whole: its width with the backing, and where
+    // its letters begin inside it.
+    CaptionPreviewInput in;
+    in.size = 60;
+    in.alignLeft = true;
+    const int pictureWidth = opaqueBox(captionPreview(in, 2000, 200, backing())).width();
+    in.backing = false;
+    const QRect letters = opaqueBox(captionPreview(in, 2000, 200, backing()));
+    ASSERT_GT(pictureWidth, 233);
+    const int margin = letters.left();
+    const int lettersWidth = letters.width();
+
+    struct Case { bool left, right; int pictureLeft; } cases[] = {
+        {true, false, 0},
+        {false, true, 233 - pictureWidth},
+        {false, false, static_cast<int>(233 / 2.0 - pictureWidth / 2.0)},
+    };
+    for (const Case& c : cases) {
+        in.alignLeft = c.left;
+        in.alignRight = c.right;
+        const QRect box = opaqueBox(captionPreview(in, 233, 63, backing()));
+        const int left = c.pictureLeft + margin, right = left + lettersWidth - 1;
+        EXPECT_EQ(box.left(), std::max(left, 0)) << c.left << c.right;
+        EXPECT_EQ(box.right(), std::min(right, 232)) << c.left << c.right;
+    }
+    in.size = 300;
+    in.backing = true;
+    const platform::Picture tall = captionPreview(in, 233, 63, backing());
+    EXPECT_EQ(opaqueCount(tall), 233 * 63);
+}
+
+}
