@@ -9,6 +9,7 @@
 #include "platform/Jpeg.h"
 #include "platform/Turn.h"
 #include "show/CaptionTag.h"
+#include "show/PhotoFrame.h"
 
 using platform::Graphics;
 using platform::Picture;
@@ -27,8 +28,8 @@ OnePhotoGeometry onePhotoGeometry(const ScreenSetup& setup, int pw, int ph)
     g.A = (g.H - set.Header) - whole(H * s);
     if (g.A < 150) g.A = 150;
     const double A = g.A;
-    g.RS = deco.RightShadow.isNull() ? 0 : deco.RightShadow.width();
-    g.LS = deco.LowerShadow.isNull() ? 0 : deco.LowerShadow.height();
+    g.RS = rightShadowWidth(deco);
+    g.LS = lowerShadowHeight(deco);
 
     g.landscape = ph < pw;
     const double ratioHW = double(ph) / pw, ratioWH = double(pw) / ph;
@@ -72,7 +73,6 @@ OnePhotoGeometry onePhotoGeometry(const ScreenSetup& setup, int pw, int ph)
 namespace {
 
 const platform::Colour kWhite{255, 255, 255};
-const platform::Colour kBlack{0, 0, 0};
 
 // The photo box drawn straight into the part of it that lies on the screen: box coordinates are
 // shifted by the box's hidden top-left, so a box far larger than the screen costs no more than the
@@ -88,17 +88,9 @@ public:
     }
     bool shows() const { return !picture_.isNull(); }
 
-    void opaque(int x, int y, int w, int h)
+    void frame(const Picture& photo, const OnePhotoGeometry& g, bool shadow, const ScreenDecorations& d)
     {
-        Graphics m = Graphics::Mask(picture_);
-        m.ForeColor = kBlack;
-        m.FillRect(x + dx_, y + dy_, w, h);
-    }
-    // A piece stretched whole onto a rectangle of the box's mask.
-    void intoMask(const Picture& piece, int x, int y, int w, int h)
-    {
-        if (!piece.isNull())
-            Graphics::Mask(picture_).DrawPicture(piece, x + dx_, y + dy_, w, h, 0, 0, piece.width(), piece.height());
+        framePhoto(picture_, dx_, dy_, photo, g.x, g.y, g.w, g.h, shadow, d);
     }
     void draw(const Picture& source, int x, int y, int w, int h, int sw, int sh)
     {
@@ -124,26 +116,7 @@ Picture composeOnePhoto(const Picture& photo, QSize fullSize, std::string_view n
     const OnePhotoGeometry g = onePhotoGeometry(setup, fullSize.width(), fullSize.height());
 
     PhotoBox box(g);
-    if (box.shows()) {
-        if (set.DropShadow) {
-            box.opaque(g.x, g.y, g.w + g.RS, g.h + g.LS);
-            box.intoMask(deco.RightShadow, g.x + g.w, g.y, g.RS, g.h);
-            box.intoMask(deco.LowerShadow, g.x, g.y + g.h, g.w, g.LS);
-            const Picture& corner = deco.CornerShadow;
-            box.intoMask(corner, g.x + g.w, g.y + g.h, corner.width(), corner.height());
-            // The visible pieces take their mask partners' sizes.
-            if (!deco.RightShadow.isNull())
-                box.draw(deco.TheShadowRight, g.x + g.w, g.y, g.RS, g.h, deco.RightShadow.width(), deco.RightShadow.height());
-            if (!deco.LowerShadow.isNull())
-                box.draw(deco.TheShadowLower, g.x, g.y + g.h, g.w, g.LS, deco.LowerShadow.width(), deco.LowerShadow.height());
-            if (!corner.isNull())
-                box.draw(deco.TheShadowCorner, g.x + g.w, g.y + g.h, corner.width(), corner.height(), corner.width(),
-                         corner.height());
-        } else {
-            box.opaque(g.x, g.y, g.w, g.h);
-        }
-        box.draw(photo, g.x, g.y, g.w, g.h, photo.width(), photo.height());
-    }
+    if (box.shows()) box.frame(photo, g, set.DropShadow, deco);
 
     // Which width the caption is fitted to, and whether it goes into the box or to the screen's
     // bottom. With the landscape fill the caption is only at the bottom, shadows or not.

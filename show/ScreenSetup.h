@@ -10,6 +10,9 @@ struct ScreenDecorations {
     platform::Picture TextBacking;                                       // behind captions, with its mask
 };
 
+// The decorations as the project pictures give them now (each loaded at its first use).
+ScreenDecorations projectDecorations();
+
 // What every composer of a show's screen reads besides its photos.
 struct ScreenSetup {
     const ShowSettings& settings;

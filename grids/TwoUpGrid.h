@@ -1,0 +1,7 @@
+#pragma once
+#include "grids/GridShow.h"
+
+// The two-per-row grid screen: pairs of photos in square cells, in as many rows as fit (written to
+// show.Rows, at least 1), from show.index on. With a single row and no drop shadow, each row's left
+// caption is fitted to a third of the cell.
+platform::Picture TwoUpGrid(GridShow& show);
