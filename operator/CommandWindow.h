@@ -1,0 +1,134 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "platform/FolderItem.h"
+#include "platform/Window.h"
+
+namespace platform {
+class BevelButton;
+class BusyWheel;
+class Canvas;
+class CheckBox;
+class Control;
+class GroupBox;
+class Label;
+class PopupMenu;
+class PushButton;
+class TextField;
+class Timer;
+class UpDownArrows;
+}
+
+// The controls of one show's panel. Show 1's and show 2's panels are the same controls under the
+// names the window gives them (SettingsPop / SettingsPop2, Playbtn / Playbtn1, ...).
+struct ShowPanel {
+    int show = 1;
+    platform::GroupBox* Group = nullptr;                // GroupBox1 / GroupBox2
+    platform::Canvas* PreviewCanvas = nullptr;
+    platform::TextField* SlideSpeedText = nullptr;
+    platform::UpDownArrows* SlideSpeedArrows = nullptr;
+    platform::PopupMenu* MonitorPop = nullptr;
+    platform::BevelButton* PrevBtn = nullptr;
+    platform::BevelButton* Playbtn = nullptr;
+    platform::BevelButton* NextBtn = nullptr;
+    platform::GroupBox* SourceGroup = nullptr;          // SlideshowGroup / SlideShow1Group
+    platform::Label* FolderCaption = nullptr;           // StaticText2 / StaticText3
+    platform::Label* DirectoryNameText = nullptr;
+    platform::PushButton* SelectBtn = nullptr;          // PushButton1 / PushButton3
+    platform::PopupMenu* SettingsPop = nullptr;
+    platform::PushButton* StartSlideshowBtn = nullptr;
+    platform::CheckBox* Portrait = nullptr;             // Portrait1 / Portrait2
+    platform::Label* FileUpdateText = nullptr;
+    platform::BusyWheel* FileUpdateWheel = nullptr;
+    platform::Timer* BtnToggle = nullptr;               // the play button's icon swap
+    bool IsPlaying = false;                             // the play button shows Play_Btn
+};
+
+// The operator window: one panel per show, the shared buttons and the update notice. There is at
+// most one; reach it through CommandWindow() (which makes and opens it) or CommandWindowIfOpen().
+class CommandWindow : public platform::Window {
+public:
+    CommandWindow();
+    ~CommandWindow() override;
+
+    // Monitor numbers, 1-based: the show's window covers screen number - 1.
+    int Slideshow = 0;      // show 1
+    int Slideshow1 = 0;     // show 2
+    // The show folders the shows start on.
+    platform::FolderItem SlideshowSource;
+    platform::FolderItem SlideshowSource2;
+
+    // Panel 1.
+    platform::GroupBox* GroupBox1 = nullptr;
+    platform::Canvas* PreviewCanvas = nullptr;
+    platform::TextField* SlideSpeedText = nullptr;
+    platform::UpDownArrows* SlideSpeedArrows = nullptr;
+    platform::PopupMenu* MonitorPop = nullptr;
+    platform::BevelButton* PrevBtn = nullptr;
+    platform::BevelButton* Playbtn = nullptr;
+    platform::BevelButton* NextBtn = nullptr;
+    platform::GroupBox* SlideshowGroup = nullptr;
+    platform::Label* StaticText2 = nullptr;
+    platform::Label* DirectoryNameText = nullptr;
+    platform::PushButton* PushButton1 = nullptr;
+    platform::PopupMenu* SettingsPop = nullptr;
+    platform::PushButton* StartSlideshowBtn = nullptr;
+    platform::CheckBox* Portrait1 = nullptr;
+    platform::Label* FileUpdateText = nullptr;
+    platform::BusyWheel* FileUpdateWheel = nullptr;
+    // Panel 2.
+    platform::GroupBox* GroupBox2 = nullptr;
+    platform::Canvas* PreviewCanvas1 = nullptr;
+    platform::TextField* SlideSpeedText1 = nullptr;
+    platform::UpDownArrows* SlideSpeedArrows1 = nullptr;
+    platform::PopupMenu* MonitorPop1 = nullptr;
+    platform::BevelButton* PrevBtn1 = nullptr;
+    platform::BevelButton* Playbtn1 = nullptr;
+    platform::BevelButton* NextBtn1 = nullptr;
+    platform::GroupBox* SlideShow1Group = nullptr;
+    platform::Label* StaticText3 = nullptr;
+    platform::Label* DirectoryNameText1 = nullptr;
+    platform::PushButton* PushButton3 = nullptr;
+    platform::PopupMenu* SettingsPop2 = nullptr;
+    platform::PushButton* StartSlideshowBtn1 = nullptr;
+    platform::CheckBox* Portrait2 = nullptr;
+    platform::Label* FileUpdateText1 = nullptr;
+    platform::BusyWheel* FileUpdateWheel1 = nullptr;
+    // Shared.
+    platform::BevelButton* ResizeBtn = nullptr;
+    platform::PushButton* HideCommandWindowBtn = nullptr;
+    platform::PushButton* PushButton2 = nullptr;
+    platform::Label* UpdateText = nullptr;
+    // Timers.
+    platform::Timer* SizerToggleTimer = nullptr;
+    platform::Timer* BtnToggle = nullptr;
+    platform::Timer* BtnToggle1 = nullptr;
+    platform::Timer* OpenPrefs = nullptr;
+    platform::Timer* OpenWizard = nullptr;
+
+    // A show's panel (show 1 or 2), monitor number and show folder.
+    ShowPanel& panel(int show) { return show == 2 ? panel2_ : panel1_; }
+    int& monitorOf(int show) { return show == 2 ? Slideshow1 : Slideshow; }
+    platform::FolderItem& sourceOf(int show) { return show == 2 ? SlideshowSource2 : SlideshowSource; }
+    // A control by its name, or null.
+    platform::Control* control(const std::string& name) const;
+
+    // The width toggle's action: narrow when wide, wide when narrow.
+    void SizerToggleTimer_Action();
+
+    void Event_Open() override;
+
+private:
+    void createControls();
+    void bindHandlers();
+    void placeAnchored();
+
+    ShowPanel panel1_, panel2_;
+    std::map<std::string, platform::Control*> controls_;
+};
+
+// The operator window, made and opened when none is open.
+class CommandWindow& CommandWindow();
+// The open operator window, or null; never makes one.
+class CommandWindow* CommandWindowIfOpen();
