@@ -1,0 +1,361 @@
+// pelbench: proxy building against vipsthumbnail and ImageMagick, screen composition against a
+// screen copy, and arrival latency through a real folder watch.
+//   pelbench run <corpus folder> [work folder]   the full run (scripts/bench)
+//   pelbench ci                                  the same on two generated photos
+//   pelbench build <folder> <threads>            (internal) one proxy pass, timed, with peak memory
+#include "Measure.h"
+
+#include "intake/FSEvents.h"
+#include "intake/FolderUpdate.h"
+#include "intake/PhotoFiles.h"
+#include "intake/ProxyBuilder.h"
+#include "intake/ProxyConversion.h"
+#include "platform/Blend.h"
+#include "platform/Jpeg.h"
+#include "platform/PictureFile.h"
+#include "show/OnePhotoScreen.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace bench;
+
+namespace {
+
+constexpr int kLongSide = 1400;
+constexpr int kQuality = 75;
+
+QByteArray withOrientation6(const QByteArray& jpeg)
+{
+    // APP1 "Exif", little-endian TIFF, IFD0 with one entry: Orientation (SHORT) = 6.
+    static const char tiff[] = "II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0";
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + QByteArray(tiff, sizeof tiff - 1);
+    QByteArray segment("\xFF\xE1", 2);
+    segment.append(char((payload.size() + 2) >> 8));
+    segment.append(char((payload.size() + 2) & 0xFF));
+    return jpeg.left(2) + segment + payload + jpeg.mid(2);
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// A photo-like picture: gradients, shapes and grain, so that JPEG has real work to do.
+QImage syntheticPhoto(int w, int h, quint32 seed)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, w, h);
+    g.setColorAt(0, QColor(30, 60, 120));
+    g.setColorAt(0.5, QColor(200, 160, 90));
+    g.setColorAt(1, QColor(20, 90, 40));
+    p.fillRect(image.rect(), g);
+    QRandomGenerator rng(seed);
+    for (int i = 0; i < 60; ++i) {
+        p.setBrush(QColor::fromRgb(rng.generate() | 0xFF000000u));
+        p.setPen(Qt::NoPen);
+        const int r = int(rng.bounded(w / 6)) + 10;
+        p.drawEllipse(QPoint(int(rng.bounded(w)), int(rng.bounded(h))), r, r);
+    }
+    p.end();
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int n = int(rng.bounded(24)) - 12;
+            const QRgb c = line[x];
+            line[x] = qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255), std::clamp(qBlue(c) + n, 0, 255));
+        }
+    }
+    return image;
+}
+
+// A 24-megapixel photo stored on its side (6000 x 4000) with EXIF orientation 6, from a photo.
+bool makeRotatedPhoto(const QString& from, const QString& to)
+{
+    const auto decoded = platform::decodeJpegFile(from);
+    if (!decoded) return false;
+    const QImage stored = decoded.picture.image().scaled(6000, 4000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return writeBytes(to, withOrientation6(platform::encodeJpeg(stored, 90)));
+}
+
+int buildCommand(const QString& folder, int threads)
+{
+    QDir(intake::proxyFolderOf(folder)).removeRecursively();
+    intake::ProxyBuilder builder({kLongSide, kQuality, false});
+    builder.setThreads(threads);
+    int written = 0, failed = 0;
+    intake::ProxyBuilder::Hooks hooks;
+    hooks.newProxy = [&](const QString&, const QString&) { ++written; };
+    hooks.failed = [&](const QString& photo, const std::string& why) {
+        ++failed;
+        std::fprintf(stderr, "failed: %s: %s\n", qPrintable(photo), why.c_str());
+    };
+    builder.setHooks(hooks);
+    const double start = nowMs();
+    builder.ProxyStart(folder);
+    const double ms = nowMs() - start;
+    std::printf("BUILD ms=%.1f written=%d failed=%d peakkb=%ld\n", ms, written, failed, peakResidentKb());
+    return 0;
+}
+
+struct BuildFigures {
+    double ms = 0;
+    int written = 0;
+    long peakKb = 0;
+};
+
+BuildFigures runOurBuild(const QString& folder, int threads, bool oneCore)
+{
+    const ProcessRun run = runProcess(QCoreApplication::applicationFilePath(),
+                                      {"build", folder, QString::number(threads)}, oneCore);
+    BuildFigures f;
+    for (const QString& line : run.output.split('\n')) {
+        if (!line.startsWith("BUILD ")) continue;
+        for (const QString& kv : line.mid(6).split(' ')) {
+            const QString key = kv.section('=', 0, 0), value = kv.section('=', 1);
+            if (key == "ms") f.ms = value.toDouble();
+            if (key == "written") f.written = value.toInt();
+            if (key == "peakkb") f.peakKb = value.toLong();
+        }
+    }
+    if (!run.ok) reportLine("our build failed: " + run.output.trimmed());
+    return f;
+}
+
+void warmCache(const QStringList& photos)
+{
+    for (const QString& p : photos) {
+        QFile f(p);
+        if (f.open(QIODevice::ReadOnly))
+            while (!f.read(1 << 20).isEmpty()) {}
+    }
+}
+
+void proxyFigures(const QString& source, const QString& work)
+{
+    const QStringList photos = intake::photosIn(source);
+    const int n = int(photos.size());
+    reportLine(QStringLiteral("corpus: %1 photos, %2 cores, long side %3, quality %4").arg(n).arg(cores()).arg(kLongSide).arg(kQuality));
+    if (n == 0) return;
+    warmCache(photos);
+
+    const BuildFigures one = runOurBuild(source, 1, true);
+    const BuildFigures all = runOurBuild(source, 0, false);
+    const double oursOne = one.ms / n, oursAll = all.ms / n;
+    reportLine(QStringLiteral("ours, one core: %1 ms/photo (%2 written); all cores: %3 ms/photo")
+                   .arg(oursOne, 0, 'f', 1).arg(one.written).arg(oursAll, 0, 'f', 1));
+    reportLine(QStringLiteral("ours, peak resident memory over the corpus: %1 MB on one core, %2 MB on all cores")
+                   .arg(one.peakKb / 1024).arg(all.peakKb / 1024));
+
+    const QString vips = findTool({"vipsthumbnail"});
+    if (vips.isEmpty()) {
+        reportLine("vipsthumbnail: not installed, skipped (scripts/bench installs libvips-tools)");
+    } else {
+        const QString out = QDir(work).filePath("vips");
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        const QString target = out + "/%s.jpg[Q=" + QString::number(kQuality) + "]";
+        double total = 0;
+        for (const QString& photo : photos)
+            total += runProcess(vips, {"-s", QString::number(kLongSide), "-o", target, photo}, true, {"VIPS_CONCURRENCY=1"}).ms;
+        reportRatio("proxy per photo, one core vs vipsthumbnail", oursOne, total / n, 0.6);
+
+        const QString list = QDir(work).filePath("photos.list");
+        QFile listFile(list);
+        if (listFile.open(QIODevice::WriteOnly)) listFile.write(photos.join(QChar(0)).toLocal8Bit() + QByteArray(1, 0));
+        listFile.close();
+        const ProcessRun spread = runProcess("xargs", {"-0", "-a", list, "-P", QString::number(cores()), "-n", "1", vips,
+                                                       "-s", QString::number(kLongSide), "-o", target}, false);
+        reportRatio("proxy per photo, all cores vs vipsthumbnail with xargs -P", oursAll, spread.ms / n, 0.8);
+    }
+
+    const QString magick = findTool({"convert-im6.q16", "convert-im6", "magick"});
+    if (magick.isEmpty()) {
+        reportLine("ImageMagick: not installed, skipped");
+    } else {
+        const QString out = QDir(work).filePath("magick");
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        double total = 0;
+        int i = 0;
+        for (const QString& photo : photos) {
+            total += runProcess(magick, {photo, "-auto-orient", "-resize", QStringLiteral("%1x%1").arg(kLongSide), "-quality",
+                                         QString::number(kQuality), QDir(out).filePath(QStringLiteral("%1.jpg").arg(i++))},
+                                true, {"MAGICK_THREAD_LIMIT=1"}).ms;
+        }
+        reportRatio("proxy per photo, one core vs ImageMagick convert", oursOne, total / n, 0.2);
+    }
+}
+
+void screenFigures(const QString& proxyFolder)
+{
+    QString photo;
+    const QStringList proxies = intake::photosIn(proxyFolder);
+    if (!proxies.isEmpty()) photo = proxies.first();
+    if (photo.isEmpty()) {
+        reportLine("screen composition: no proxy to compose, skipped");
+        return;
+    }
+    ScreenDecorations deco;
+    const QString res = QStringLiteral(PEL_BENCH_RESOURCES);
+    deco.RightShadow = platform::openPicture(res + "/RightShadow.jpg");
+    deco.LowerShadow = platform::openPicture(res + "/LowerShadow.jpg");
+    deco.CornerShadow = platform::openPicture(res + "/CornerShadow.jpg");
+    deco.TheShadowRight = platform::openPicture(res + "/TheShadowRight.jpg");
+    deco.TheShadowLower = platform::openPicture(res + "/TheShadowLower.jpg");
+    deco.TheShadowCorner = platform::openPicture(res + "/TheShadowCorner.jpg");
+    deco.TextBacking = platform::openPicture(res + "/Text-Backing.png");
+
+    for (const QSize screen : {QSize(1920, 1080), QSize(3840, 2160)}) {
+        const QString at = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+        ShowSettings settings;
+        settings.Columns = 1;
+        settings.Shrink = 40;
+        settings.Header = 60;
+        settings.DropShadow = true;
+        settings.FileName = true;
+        settings.TextFont = "DejaVu Sans";
+        settings.TextSize = 30;
+        settings.TextAlign = "Center";
+        settings.TextbackingVal = true;
+        settings.Background = platform::Picture(syntheticPhoto(screen.width(), screen.height(), 3));
+        ScreenSetup setup {settings, deco, screen.width(), screen.height(), false};
+
+        const platform::Picture screenPicture(syntheticPhoto(screen.width(), screen.height(), 5));
+        const double copy = meanMs(20, [&] {
+            QImage c = screenPicture.image().copy();
+            c.bits();
+        });
+        platform::Picture composed;
+        const double one = meanMs(5, [&] { composed = composeOnePhotoFile(photo.toStdString(), setup, CaptionRule::OnePhoto); });
+        if (composed.isNull()) reportLine("one-photo screen " + at + ": composition gave no picture");
+        reportLine(QStringLiteral("one-photo screen %1 (background, shadow, caption, proxy decode): %2 ms, %3 screen copies")
+                       .arg(at).arg(one, 0, 'f', 1).arg(one / copy, 0, 'f', 1));
+        const platform::Picture older(syntheticPhoto(screen.width(), screen.height(), 7));
+        const double fade = meanMs(10, [&] { platform::Blend(screenPicture, 0.6, older, 0.4); });
+        reportLine(QStringLiteral("cross-fade step %1: %2 ms, %3 screen copies (%4 the 30 ms between steps)")
+                       .arg(at).arg(fade, 0, 'f', 1).arg(fade / copy, 0, 'f', 1)
+                       .arg(fade < 15 ? QStringLiteral("well inside") : fade < 30 ? QStringLiteral("inside") : QStringLiteral("MISSED:")));
+    }
+    reportLine("three-per-row grid screen: no grid composer in this build yet, skipped");
+}
+
+struct LatencyView : intake::FolderUpdateView {
+    double rescannedAt = 0;
+    void recordNewArrival(const QString&, const QString&) override {}
+    void showBusyIndicator() override {}
+    void stopSlideTimer() override {}
+    void rescan() override { rescannedAt = nowMs(); }
+};
+
+void latencyFigure(const QString& photo, const QString& work)
+{
+    constexpr int kWatchLatency = 1000;
+    // One proxy build of the same photo, alone.
+    const QString single = QDir(work).filePath("single");
+    double build = 0;
+    const int runs = 3;
+    for (int i = -1; i < runs; ++i) {
+        QDir(single).removeRecursively();
+        QDir().mkpath(single + "/proxy");
+        QFile::copy(photo, single + "/p.jpg");
+        const double start = nowMs();
+        intake::writeProxy(single + "/p.jpg", {kLongSide, kQuality, false});
+        if (i >= 0) build += nowMs() - start;   // the first is a warm-up
+    }
+    build /= runs;
+
+    const QString watched = QDir(work).filePath("watched");
+    QDir(watched).removeRecursively();
+    QDir().mkpath(watched);
+    LatencyView view;
+    intake::FSEvents watch(watched, kWatchLatency);
+    watch.setShowState([&] { return intake::FSEvents::ShowState {watched, kLongSide, kQuality}; });
+    watch.setView([&]() -> intake::FolderUpdateView* { return &view; });
+    if (!watch.Start()) {
+        reportLine("arrival latency: the folder watch did not start");
+        return;
+    }
+    double beyond = 0;
+    for (int i = 0; i < runs; ++i) {
+        view.rescannedAt = 0;
+        const double start = nowMs();
+        QFile::copy(photo, QDir(watched).filePath(QStringLiteral("arrival %1.jpg").arg(i)));
+        QElapsedTimer limit;
+        limit.start();
+        while (view.rescannedAt == 0 && limit.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        beyond += view.rescannedAt - start - kWatchLatency;
+    }
+    beyond /= runs;
+    reportRatio("arrival latency beyond the 1.0 s watch latency vs one proxy build", beyond, build, 1.5);
+}
+
+int runCommand(const QString& source, QString work)
+{
+    QTemporaryDir tmp;
+    if (work.isEmpty()) work = tmp.path();
+    QDir().mkpath(work);
+    // Proxies go beside links to the corpus, never into the corpus itself.
+    const QString linked = QDir(work).filePath("src");
+    QDir(linked).removeRecursively();
+    QDir().mkpath(linked);
+    for (const QString& photo : intake::photosIn(source))
+        QFile::link(photo, QDir(linked).filePath(QFileInfo(photo).fileName()));
+
+    proxyFigures(linked, work);
+    screenFigures(intake::proxyFolderOf(linked));
+    QStringList candidates = intake::photosIn(linked).filter(QStringLiteral("rotated"));
+    if (candidates.isEmpty()) candidates = intake::photosIn(linked);
+    if (!candidates.isEmpty()) latencyFigure(candidates.first(), work);
+    return 0;
+}
+
+int ciCommand()
+{
+    QTemporaryDir tmp;
+    const QString corpus = QDir(tmp.path()).filePath("corpus");
+    QDir().mkpath(corpus);
+    writeBytes(corpus + "/landscape.jpg", platform::encodeJpeg(syntheticPhoto(4000, 3000, 1), 90));
+    writeBytes(corpus + "/rotated-0.jpg", withOrientation6(platform::encodeJpeg(syntheticPhoto(3000, 2000, 2), 90)));
+    return runCommand(corpus, QDir(tmp.path()).filePath("work"));
+}
+
+int makeRotatedCommand(const QString& corpus, int count)
+{
+    QStringList made;
+    for (const QString& photo : intake::photosIn(corpus)) {
+        if (made.size() >= count) break;
+        if (QFileInfo(photo).fileName().startsWith("rotated-")) continue;
+        const QString to = QDir(corpus).filePath(QStringLiteral("rotated-%1.jpg").arg(made.size()));
+        if (QFileInfo::exists(to) || makeRotatedPhoto(photo, to)) made << to;
+    }
+    std::printf("%lld rotated photos\n", static_cast<long long>(made.size()));
+    return 0;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const QString command = args.value(0);
+    if (command == "build" && args.size() >= 3) return buildCommand(args[1], args[2].toInt());
+    if (command == "run" && args.size() >= 2) return runCommand(args[1], args.value(2));
+    if (command == "make-rotated" && args.size() >= 2) return makeRotatedCommand(args[1], args.value(2, "3").toInt());
+    if (command == "ci") return ciCommand();
+    std::fprintf(stderr, "usage: pelbench run <corpus> [work] | ci | make-rotated <corpus> [count] | build <folder> <threads>\n");
+    return 2;
+}
