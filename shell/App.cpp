@@ -1,0 +1,128 @@
+#include "shell/App.h"
+
+#include "BuildSettings.h"
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/Menu.h"
+#include "platform/MessageBox.h"
+#include "platform/Png.h"
+#include "platform/TextOutputStream.h"
+#include "settings/Items.h"
+#include "settings/PrefsModule.h"
+#include "shell/AutoUpdater.h"
+#include "shell/ErrorLog.h"
+
+#include <QDateTime>
+
+namespace {
+
+// Exit code of a run that could not start.
+constexpr int StartUpFailed = 1;
+
+const std::string Reinstall =
+    std::string("Essential components have been moved or deleted.") + platform::EndOfLine + "Please reinstall your software.";
+
+}
+
+app& App()
+{
+    static app instance;
+    return instance;
+}
+
+void InstallUnhandledErrorLog()
+{
+    platform::Application::setUnhandledExceptionHandler(
+        [](const platform::RuntimeException& error) { return App().Event_UnhandledException(&error); });
+}
+
+platform::MenuItem& HelpCheckforUpdates()
+{
+    platform::Application* application = platform::Application::instance();
+    if (!application || !application->menuBar()) throw platform::NilObjectException("the application has no menu bar");
+    platform::MenuItem* item = application->menuBar()->Find("HelpCheckforUpdates");
+    if (!item) throw platform::NilObjectException("the menu bar has no item HelpCheckforUpdates");
+    return *item;
+}
+
+bool app::Event_Open()
+{
+    exitCode_ = 0;
+    const bool started = FolderCheck() && PrefsModule::LoadSettingsDB() && PrefsModule::LoadStartupDB() && CheckPoint();
+    if (!started) {
+        exitCode_ = StartUpFailed;
+        return false;
+    }
+    AutoUpdater::StartCheck(0);
+    // The item belongs to the application's menu bar; a run without one (a test) has no item to enable.
+    platform::Application* application = platform::Application::instance();
+    if (application && application->menuBar()) HelpCheckforUpdates().setEnabled(true);
+    return true;
+}
+
+bool app::Event_UnhandledException(const platform::RuntimeException* error)
+{
+    ErrorLog::append(QDateTime::currentDateTime(), error, ErrorLog::MachineInfo::current());
+    return false;
+}
+
+bool app::FolderCheck()
+{
+    const platform::FolderItem documents = platform::DocumentsFolder();
+    if (documents.isNull()) {
+        platform::MsgBox("The Documents folder could not be found or created.");
+        return false;
+    }
+    const platform::FolderItem prefs = documents.Child("Pellucarte Prefs");
+    if (prefs.Exists()) return true;
+    // A folder that cannot be made shows when the databases cannot be created in it.
+    prefs.CreateAsFolder();
+
+    const platform::FolderItem old = platform::PreferencesFolder().Child("Pellucarte Prefs");
+    if (old.isNull() || !old.Directory()) return true;
+    // The user's databases are in the older folder: it goes only when every item reached the new one.
+    if (Items::MoveFiles(old, prefs)) Items::DeleteEntireFolder(old, false);
+    return true;
+}
+
+bool app::CheckPoint()
+{
+    return CheckPoint(platform::ResourcesFolder().Child("checker"), BuildSettings::ResourceKey);
+}
+
+bool app::CheckPoint(const platform::FolderItem& file, const std::string& key)
+{
+    checker = std::make_shared<platform::Database>(file.AbsolutePath());
+    if (file.isNull() || !file.Exists()) {
+        platform::MsgBox(Reinstall);
+        return false;
+    }
+    checker->setEncryptionKey(key);
+    if (!checker->Connect()) {
+        PrefsModule::DisplayDatabaseError(*checker, false);
+        platform::MsgBox(Reinstall);
+        return false;
+    }
+    auto rs = checker->SQLSelect("SELECT AboutPageBG, Splash, Badge FROM checker");
+    // A table without a row is as damaged as a missing table.
+    if (!rs || rs->Eof()) {
+        platform::MsgBox(Reinstall);
+        return false;
+    }
+    const std::string about = rs->Field("AboutPageBG").StringValue();
+    const std::string splash = rs->Field("Splash").StringValue();
+    const std::string badge = rs->Field("Badge").StringValue();
+    rs->Close();
+    AboutPageBG = platform::decodePng(about);
+    SplashScreenBG = platform::decodePng(splash);
+    AppBadge = platform::decodePng(badge);
+    return true;
+}
+
+void app::Release()
+{
+    Items::WatchDirectory = {};
+    Items::WatchDirectory1 = {};
+    Items::GetSettingsID.clear();
+    PrefsModule::Release();
+}

@@ -1,0 +1,417 @@
+#include "platform/Application.h"
+#include "platform/Database.h"
+#include "platform/Exceptions.h"
+#include "platform/Menu.h"
+#include "platform/MessageBox.h"
+#include "platform/Png.h"
+#include "platform/SystemInfo.h"
+#include "settings/Items.h"
+#include "settings/PrefsModule.h"
+#include "shell/App.h"
+#include "shell/AutoUpdater.h"
+#include "shell/ErrorLog.h"
+#include "support/FilePermissions.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace fs = std::filesystem;
+using platform::FolderItem;
+using platform::MessageBoxScript;
+
+namespace {
+
+constexpr const char* TestKey = "zYxWvUtSrQpOnMlKjIhGfEdCbA98";
+const std::string Reinstall = "Essential components have been moved or deleted.\nPlease reinstall your software.";
+
+fs::path documents()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+}
+
+fs::path preferences()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::set<std::string> tree(const fs::path& root)
+{
+    std::set<std::string> out;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        out.insert(it->path().lexically_relative(root).string());
+    return out;
+}
+
+// Every test starts as a first start: no settings folder, no older folder, no logs, no messages.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+
+    static void reset()
+    {
+        App().Release();
+        App().checker.reset();
+        App().AboutPageBG = App().SplashScreenBG = App().AppBadge = platform::Picture();
+        std::error_code ec;
+        fs::remove_all(documents(), ec);
+        fs::remove_all(preferences() / "Pellucarte Prefs", ec);
+        MessageBoxScript::clear();
+    }
+};
+
+// ---- the settings folder ----
+
+TEST_F(AppTest, FolderCheckTable)
+{
+    const fs::path prefs = documents() / "Pellucarte Prefs";
+    const fs::path old = preferences() / "Pellucarte Prefs";
+    auto makeOld = [&] {
+        fs::create_directories(old / "nested" / "deeper");
+        writeFile(old / "Pellucarte Settings.db", "settings");
+        writeFile(old / "nested" / "deeper" / "note.txt", "deep");
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::set<std::string> prefsAfter;
+        bool oldKept;
+    } cases[] = {
+        {"settings folder present: the older one is left alone",
+         [&] { fs::create_directories(prefs); writeFile(prefs / "mine.db", "mine"); makeOld(); },
+         {"mine.db"}, true},
+        {"first start without an older folder", [] {}, {}, false},
+        {"older folder with nested folders: copied, then deleted", makeOld,
+         {"Pellucarte Settings.db", "nested", "nested/deeper", "nested/deeper/note.txt"}, false},
+        {"a file that cannot be copied keeps the older folder",
+         [&] { makeOld(); fs::permissions(old / "Pellucarte Settings.db", fs::perms::none, fs::perm_options::replace); },
+         {"nested", "nested/deeper", "nested/deeper/note.txt"}, true},
+    };
+    for (const auto& c : cases) {
+        reset();
+        c.arrange();
+        bool ok;
+        {
+            ObeyFilePermissions obey;
+            ok = App().FolderCheck();
+        }
+        EXPECT_TRUE(ok) << c.what;
+        EXPECT_TRUE(fs::is_directory(prefs)) << c.what;
+        EXPECT_EQ(tree(prefs), c.prefsAfter) << c.what;
+        EXPECT_EQ(fs::exists(old), c.oldKept) << c.what;
+        if (fs::exists(old / "Pellucarte Settings.db"))
+            fs::permissions(old / "Pellucarte Settings.db", fs::perms::owner_all, fs::perm_options::replace);
+        EXPECT_TRUE(MessageBoxScript::shownTexts().empty()) << c.what;
+    }
+}
+
+TEST_F(AppTest, WithoutADocumentsFolderTheOpenSequenceStopsAtItsFirstStep)
+{
+    // A file where the Documents folder should be: it can be neither found nor made.
+    writeFile(documents(), "not a folder");
+    EXPECT_FALSE(App().Event_Open());
+    EXPECT_NE(App().exitCode(), 0);
+    EXPECT_EQ(MessageBoxScript::shownTexts().size(), 1u);
+    EXPECT_FALSE(PrefsModule::PelSettingsDB);
+    EXPECT_FALSE(App().checker);
+    fs::remove(documents());
+}
+
+// ---- the resource database ----
+
+// PNG bytes of a 4x3 red picture whose top-left pixel is transparent.
+std::string pngWithTransparency()
+{
+    platform::Picture picture(4, 3);
+    picture.image().fill(qRgb(255, 0, 0));
+    picture.mask().scanLine(0)[0] = 255;
+    return platform::encodePng(picture);
+}
+
+enum class Resource { Valid, WrongKey, NoTable, NoRow, EmptyBadge, Missing };
+
+FolderItem makeResourceDatabase(const fs::path& folder, Resource kind)
+{
+    const fs::path file = folder / "checker";
+    if (kind == Resource::Missing) return FolderItem(file.string());
+    platform::Database db(file.string());
+    db.setEncryptionKey(std::string(kind == Resource::WrongKey ? "a-different-key-of-28-chars!" : TestKey));
+    EXPECT_TRUE(db.CreateDatabaseFile());
+    if (kind == Resource::NoTable) {
+        EXPECT_TRUE(db.SQLExecute("CREATE TABLE other (x)"));
+    } else {
+        EXPECT_TRUE(db.SQLExecute("CREATE TABLE checker (AboutPageBG BLOB, Splash BLOB, Badge BLOB)"));
+        const std::string png = pngWithTransparency();
+        if (kind != Resource::NoRow)
+            EXPECT_TRUE(db.InsertRecord("checker", {{"AboutPageBG", platform::SqlValue::bytes(png)},
+                                                    {"Splash", platform::SqlValue::bytes(png)},
+                                                    {"Badge", platform::SqlValue::bytes(kind == Resource::EmptyBadge ? "" : png)}}));
+    }
+    EXPECT_TRUE(db.Commit());
+    return FolderItem(file.string());
+}
+
+TEST_F(AppTest, CheckPointTable)
+{
+    struct Case {
+        const char* what;
+        Resource kind;
+        bool ok;
+        bool databaseReport;   // the database-error report comes before the message
+        bool about, splash, badge;
+    } cases[] = {
+        {"valid", Resource::Valid, true, false, true, true, true},
+        {"empty badge", Resource::EmptyBadge, true, false, true, true, false},
+        {"wrong key", Resource::WrongKey, false, true, false, false, false},
+        {"no table", Resource::NoTable, false, false, false, false, false},
+        {"table without a row", Resource::NoRow, false, false, false, false, false},
+        {"missing file", Resource::Missing, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        reset();
+        QTemporaryDir folder;
+        const FolderItem file = makeResourceDatabase(folder.path().toStdString(), c.kind);
+        EXPECT_EQ(App().CheckPoint(file, TestKey), c.ok) << c.what;
+
+        std::vector<std::string> expected;
+        if (c.databaseReport) expected.push_back("Database Error: 26\n\nfile is encrypted or is not a database");
+        if (!c.ok) expected.push_back(Reinstall);
+        EXPECT_EQ(MessageBoxScript::shownTexts(), expected) << c.what;
+
+        EXPECT_EQ(!App().AboutPageBG.isNull(), c.about) << c.what;
+        EXPECT_EQ(!App().SplashScreenBG.isNull(), c.splash) << c.what;
+        EXPECT_EQ(!App().AppBadge.isNull(), c.badge) << c.what;
+        if (c.splash) {
+            // The PNG's transparency became the mask.
+            ASSERT_TRUE(App().SplashScreenBG.hasMask());
+            EXPECT_EQ(App().SplashScreenBG.mask().constScanLine(0)[0], 255) << c.what;
+            EXPECT_EQ(App().SplashScreenBG.mask().constScanLine(0)[1], 0) << c.what;
+        }
+    }
+}
+
+// ---- the open sequence ----
+
+// Stands for the update server: counts the connections the update check makes.
+class UpdateServer {
+public:
+    UpdateServer()
+    {
+        server_.listen(QHostAddress::LocalHost);
+        qputenv("PELLUCARTE_UPDATE_BASE", "http://127.0.0.1:" + QByteArray::number(server_.serverPort()));
+    }
+    ~UpdateServer() { qputenv("PELLUCARTE_UPDATE_BASE", "http://127.0.0.1:9"); }
+
+    bool contacted(int ms)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            if (server_.hasPendingConnections()) {
+                delete server_.nextPendingConnection();
+                return true;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            server_.waitForNewConnection(20);
+        }
+        return false;
+    }
+
+private:
+    QTcpServer server_;
+};
+
+void waitForChecksToEnd()
+{
+    QDeadlineTimer deadline(5000);
+    while (AutoUpdater::Running() > 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+TEST_F(AppTest, FirstStartRunsTheWholeSequence)
+{
+    if (!fs::exists(platform::ResourcesFolder().Child("checker").AbsolutePath()))
+        GTEST_SKIP() << "the build made no resource database";
+    platform::MenuBar bar;
+    bar.AddMenu("HelpMenu", "Help").Append(std::make_unique<platform::MenuItem>(
+        platform::MenuItem::Kind::Plain, "HelpCheckforUpdates", "Check for Updates...", "", true));
+    bar.Find("HelpCheckforUpdates")->setEnabled(false);
+    platform::Application::instance()->setMenuBar(&bar);
+
+    UpdateServer server;
+    const auto timeout = AutoUpdater::RequestTimeout;
+    AutoUpdater::RequestTimeout = std::chrono::milliseconds(300);
+    const bool opened = App().Event_Open();
+    platform::Application::instance()->setMenuBar(nullptr);
+    ASSERT_TRUE(opened) << (MessageBoxScript::shownTexts().empty() ? "" : MessageBoxScript::shownTexts().front());
+    EXPECT_EQ(App().exitCode(), 0);
+    EXPECT_TRUE(MessageBoxScript::shownTexts().empty());
+    EXPECT_TRUE(fs::exists(documents() / "Pellucarte Prefs" / "Pellucarte Settings.db"));
+    EXPECT_TRUE(fs::exists(documents() / "Pellucarte Prefs" / "Startup.db"));
+    EXPECT_TRUE(PrefsModule::PelSettingsDB && PrefsModule::PelSettingsDB->isConnected());
+    EXPECT_TRUE(PrefsModule::StartUpDB && PrefsModule::StartUpDB->isConnected());
+    EXPECT_TRUE(App().checker && App().checker->isConnected());
+    EXPECT_FALSE(App().SplashScreenBG.isNull());
+    EXPECT_FALSE(App().AboutPageBG.isNull());
+    EXPECT_TRUE(bar.Find("HelpCheckforUpdates")->Enabled());
+    EXPECT_TRUE(server.contacted(5000)) << "the update check did not start";
+    waitForChecksToEnd();
+    AutoUpdater::RequestTimeout = timeout;
+}
+
+TEST_F(AppTest, AFailedStepEndsTheSequenceBeforeTheNextOnes)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        bool startupMade;
+        bool checkerOpened;
+    } cases[] = {
+        {"settings database is no database",
+         [] {
+             fs::create_directories(documents() / "Pellucarte Prefs");
+             writeFile(documents() / "Pellucarte Prefs" / "Pellucarte Settings.db", std::string(1024, 'q'));
+         },
+         false, false},
+        {"start-up database is no database",
+         [] {
+             fs::create_directories(documents() / "Pellucarte Prefs");
+             writeFile(documents() / "Pellucarte Prefs" / "Startup.db", std::string(1024, 'q'));
+         },
+         true, false},
+    };
+    for (const auto& c : cases) {
+        reset();
+        c.arrange();
+        UpdateServer server;
+        EXPECT_FALSE(App().Event_Open()) << c.what;
+        EXPECT_NE(App().exitCode(), 0) << c.what;
+        EXPECT_EQ(MessageBoxScript::shownTexts().back(), "There is a problem with your settings file.") << c.what;
+        EXPECT_EQ(fs::exists(documents() / "Pellucarte Prefs" / "Startup.db"), c.startupMade) << c.what;
+        EXPECT_EQ(bool(App().checker), c.checkerOpened) << c.what;
+        EXPECT_FALSE(server.contacted(300)) << c.what << ": no update check after a failed start";
+    }
+}
+
+TEST_F(AppTest, ReleaseLetsGoOfTheModuleObjects)
+{
+    ASSERT_TRUE(App().FolderCheck());
+    ASSERT_TRUE(PrefsModule::LoadSettingsDB());
+    ASSERT_TRUE(PrefsModule::LoadStartupDB());
+    Items::WatchDirectory = FolderItem("/tmp");
+    Items::WatchDirectory1 = FolderItem("/tmp");
+    Items::GetSettingsID = "3";
+    PrefsModule::FolderShow1 = FolderItem("/tmp");
+    PrefsModule::FolderShow2 = FolderItem("/tmp");
+    PrefsModule::PellucarteHoldingPage = platform::Picture(8, 8);
+    // An uncommitted change is dropped when its database goes.
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->InsertRecord("Setup", {{"SettingsName", "uncommitted"}}));
+
+    App().Release();
+    EXPECT_TRUE(Items::WatchDirectory.isNull());
+    EXPECT_TRUE(Items::WatchDirectory1.isNull());
+    EXPECT_TRUE(Items::GetSettingsID.empty());
+    EXPECT_FALSE(PrefsModule::PelSettingsDB);
+    EXPECT_FALSE(PrefsModule::StartUpDB);
+    EXPECT_TRUE(PrefsModule::FolderShow1.isNull());
+    EXPECT_TRUE(PrefsModule::FolderShow2.isNull());
+    EXPECT_TRUE(PrefsModule::PellucarteHoldingPage.isNull());
+
+    platform::Database db((documents() / "Pellucarte Prefs" / "Pellucarte Settings.db").string());
+    ASSERT_TRUE(db.Connect());
+    auto rs = db.SQLSelect("SELECT count(*) AS n FROM Setup");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Field("n").IntegerValue(), 0);
+}
+
+// ---- the error log ----
+
+TEST(ErrorLogName, HasNoLeadingZerosAndFollowsTheLocalDate)
+{
+    struct Case { QDate day; const char* name; } cases[] = {
+        {QDate(2014, 3, 7), "Error Log 2014-3-7.Log"},
+        {QDate(2014, 12, 25), "Error Log 2014-12-25.Log"},
+        {QDate(2015, 1, 1), "Error Log 2015-1-1.Log"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorLog::fileName(c.day), c.name);
+}
+
+TEST_F(AppTest, ErrorLogEntryLayoutAndAppendingAcrossErrorsAndDays)
+{
+    const ErrorLog::MachineInfo machine{"Debian GNU/Linux 13 (trixie)", 8589934592.0, "AMD EPYC 7B13", 2450000000.0};
+    const platform::NilObjectException error("a missing window");
+    std::string stack;
+    for (const auto& frame : error.Stack()) stack += (stack.empty() ? "" : "\n") + frame;
+
+    const QDateTime morning(QDate(2014, 3, 7), QTime(9, 5, 2));
+    const std::string expected = "2014-03-07 09:05:02\n\nNilObjectException\n\n" + stack +
+                                 "\n\nDebian GNU/Linux 13 (trixie) RAM: 8192\nAMD EPYC 7B13 2450000000\n"
+                                 "_________________________End_________________________\n\n";
+    EXPECT_EQ(ErrorLog::entry(morning, &error, machine), expected);
+
+    // The log folder does not exist yet; two errors of the day go into one file, one after midnight
+    // into the next day's, and an event without an error adds one empty line.
+    ASSERT_TRUE(ErrorLog::append(morning, &error, machine));
+    ASSERT_TRUE(ErrorLog::append(QDateTime(QDate(2014, 3, 7), QTime(23, 59, 59)), &error, machine));
+    ASSERT_TRUE(ErrorLog::append(QDateTime(QDate(2014, 3, 8), QTime(0, 0, 0)), nullptr, machine));
+    const fs::path logs = documents() / "Pellucarte Logs";
+    EXPECT_EQ(readFile(logs / "Error Log 2014-3-7.Log"),
+              expected + "\n" + ErrorLog::entry(QDateTime(QDate(2014, 3, 7), QTime(23, 59, 59)), &error, machine) + "\n");
+    EXPECT_EQ(readFile(logs / "Error Log 2014-3-8.Log"), "\n");
+}
+
+TEST_F(AppTest, UncaughtExceptionsFromHandlersAndThreadsReachTheLogWithThisMachinesFacts)
+{
+    InstallUnhandledErrorLog();
+    EXPECT_FALSE(App().Event_UnhandledException(nullptr));
+    EXPECT_FALSE(platform::guarded([] { throw platform::OutOfBoundsException("index 7"); }));
+    std::thread worker([] {
+        try {
+            throw platform::NilObjectException("from the update thread");
+        } catch (...) {
+            platform::reportUnhandled(std::current_exception());
+        }
+    });
+    worker.join();
+
+    const fs::path file = documents() / "Pellucarte Logs" / ErrorLog::fileName(QDate::currentDate());
+    QDeadlineTimer deadline(5000);
+    while (readFile(file).find("NilObjectException") == std::string::npos && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    const std::string log = readFile(file);
+    EXPECT_EQ(log.substr(0, 1), "\n");
+    EXPECT_NE(log.find("\n\nOutOfBoundsException\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\n\nNilObjectException\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(platform::SystemInfo::OSVersion() + " RAM: "), std::string::npos) << log;
+    EXPECT_NE(log.find("\n" + platform::SystemInfo::CPUBrand() + " "), std::string::npos) << log;
+    size_t ends = 0;
+    for (size_t at = log.find("_End_"); at != std::string::npos; at = log.find("_End_", at + 1)) ++ends;
+    EXPECT_EQ(ends, 2u);
+}
+
+}
