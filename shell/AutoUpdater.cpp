@@ -28,7 +28,24 @@ void UpdateNotice::raise()
 
 std::chrono::milliseconds AutoUpdater::RequestTimeout{30000};
 
-AutoUpdater::AutoUpdater() : shortversion(BuildSettings::ShortVersion) { Priority = 1; }
+namespace {
+std::atomic<int> unfinished{0};
+}
+
+AutoUpdater::AutoUpdater() : shortversion(BuildSettings::ShortVersion)
+{
+    Priority = 1;
+    ++unfinished;
+}
+
+AutoUpdater::~AutoUpdater() { finished(); }
+
+void AutoUpdater::finished()
+{
+    if (counted_.exchange(false)) --unfinished;
+}
+
+int AutoUpdater::Running() { return unfinished.load(); }
 
 namespace {
 
@@ -112,6 +129,10 @@ bool AutoUpdater::FeedNamesNewerVersion() const
 
 void AutoUpdater::Event_Run()
 {
+    struct Done {
+        AutoUpdater* check;
+        ~Done() { check->finished(); }   // also when the check throws
+    } done{this};
     if (FeedNamesNewerVersion()) platform::postToMainThread([] { UpdateNotice::instance().raise(); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -32,6 +33,7 @@ private:
 class AutoUpdater : public platform::Thread {
 public:
     AutoUpdater();
+    ~AutoUpdater() override;
 
     std::string downloadurl;   // not read by the check; kept for whoever made it
     std::string updateurl;     // the version feed
@@ -51,8 +53,15 @@ public:
     // caller need not keep the result.
     static std::shared_ptr<AutoUpdater> StartCheck(int32_t notify);
 
+    // How many checks have been made and have not finished yet (tests wait for 0).
+    static int Running();
+
 protected:
     void Event_Run() override;
+
+private:
+    void finished();
+    std::atomic<bool> counted_{true};
 };
 
 // The update server's base address: PELLUCARTE_UPDATE_BASE when set, else the build's.

@@ -203,8 +203,10 @@ TEST_F(UpdateCheck, SeveralChecksAtOnceRaiseOneNotice)
     std::vector<std::shared_ptr<AutoUpdater>> checks{checkOn(silent, "1.0")};   // a slow one holds up no other
     for (int i = 0; i < 4; ++i) checks.push_back(checkOn(server, "1.0"));
     for (const auto& check : checks) check->Run();
+    EXPECT_EQ(AutoUpdater::Running(), 5);
     EXPECT_TRUE(waitUntil([] { return UpdateNotice::instance().isRaised(); }, 1200));
     for (const auto& check : checks) EXPECT_TRUE(check->Wait(15000));
+    EXPECT_EQ(AutoUpdater::Running(), 0);
     testsupport::runEventsFor(20);
     EXPECT_EQ(raisedCount_, 1);
     EXPECT_TRUE(raisedOnMainThread_);
