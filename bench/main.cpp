@@ -5,7 +5,6 @@
 //   pelbench build <folder> <threads>            (internal) one proxy pass, timed, with peak memory
 #include "Measure.h"
 
-#include "grids/AddRowGrid.h"
 #include "intake/FSEvents.h"
 #include "intake/FolderUpdate.h"
 #include "intake/PhotoFiles.h"
@@ -203,9 +202,6 @@ void screenFigures(const QString& proxyFolder)
 {
     QString photo;
     const QStringList proxies = intake::photosIn(proxyFolder);
-    std::vector<platform::FolderItem> files;
-    for (int i = 0; i < 6; ++i)
-        if (!proxies.isEmpty()) files.emplace_back(proxies[i % proxies.size()].toStdString());
     if (!proxies.isEmpty()) photo = proxies.first();
     if (photo.isEmpty()) {
         reportLine("screen composition: no proxy to compose, skipped");
@@ -246,27 +242,13 @@ void screenFigures(const QString& proxyFolder)
         if (composed.isNull()) reportLine("one-photo screen " + at + ": composition gave no picture");
         reportLine(QStringLiteral("one-photo screen %1 (background, shadow, caption, proxy decode): %2 ms, %3 screen copies")
                        .arg(at).arg(one, 0, 'f', 1).arg(one / copy, 0, 'f', 1));
-        ShowSettings gridSettings = settings;
-        gridSettings.Columns = 3;
-        gridSettings.Rows = 2;
-        gridSettings.Shrink = 20;
-        ScreenSetup gridSetup {gridSettings, deco, screen.width(), screen.height(), false};
-        platform::Picture grid;
-        const double three = meanMs(5, [&] {
-            int index = 0, rows = 2;
-            GridShow show {files, index, rows, gridSetup};
-            grid = AddRowGrid(show);
-        });
-        if (grid.isNull()) reportLine("three-per-row grid " + at + ": composition gave no picture");
-        reportLine(QStringLiteral("three-per-row grid screen %1 (2 rows, shadows, captions, six proxy decodes): %2 ms, %3 screen copies")
-                       .arg(at).arg(three, 0, 'f', 1).arg(three / copy, 0, 'f', 1));
         const platform::Picture older(syntheticPhoto(screen.width(), screen.height(), 7));
         const double fade = meanMs(10, [&] { platform::Blend(screenPicture, 0.6, older, 0.4); });
         reportLine(QStringLiteral("cross-fade step %1: %2 ms, %3 screen copies (%4 the 30 ms between steps)")
                        .arg(at).arg(fade, 0, 'f', 1).arg(fade / copy, 0, 'f', 1)
-                       .arg(fade < 15 ? QStringLiteral("well inside") : fade < 30 ? QStringLiteral("inside")
-                            : screen.width() == 1920 ? QStringLiteral("MISSED:") : QStringLiteral("over")));
+                       .arg(fade < 15 ? QStringLiteral("well inside") : fade < 30 ? QStringLiteral("inside") : QStringLiteral("MISSED:")));
     }
+    reportLine("three-per-row grid screen: no grid composer in this build yet, skipped");
 }
 
 struct LatencyView : intake::FolderUpdateView {

@@ -1,0 +1,27 @@
+#include "show/CrossFade.h"
+
+#include "platform/Blend.h"
+#include "platform/Graphics.h"
+#include "platform/Turn.h"
+
+platform::Picture crossFadeFrame(const platform::Picture& newer, const platform::Picture& older, int i)
+{
+    if (newer.isNull() || older.isNull()) return newer;
+    const double a = i >= kCrossFadeFrames - 1 ? 1.0 : i * 0.1;
+    const double b = 1.0 - a;
+    if (older.width() == newer.width() && older.height() == newer.height())
+        return platform::Blend(newer, a, older, b);
+    platform::Picture scaled(newer.width(), newer.height());
+    platform::Graphics(scaled).DrawPicture(older, 0, 0, newer.width(), newer.height(), 0, 0, older.width(), older.height());
+    return platform::Blend(newer, a, scaled, b);
+}
+
+platform::Picture RotateImage(const platform::Picture& picture, int degrees)
+{
+    switch (degrees) {
+    case 90: return platform::turnClockwise(picture);
+    case 180: return platform::turnHalf(picture);
+    case 270: return platform::turnCounterClockwise(picture);
+    default: return picture;
+    }
+}

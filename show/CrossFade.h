@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/Picture.h"
+
+// The cross-fade runs in this many frames, from the old screen (frame 0) to the new one (the last).
+inline constexpr int kCrossFadeFrames = 11;
+
+// Frame i of the cross-fade from older to newer: the blend with weights i/10 and 1 - i/10. An
+// older screen of another size (the show moved to another monitor) is first scaled to the newer
+// one's size, so the fade never comes out empty. Without an older screen the frame is newer.
+platform::Picture crossFadeFrame(const platform::Picture& newer, const platform::Picture& older, int i);
+
+// A new picture turned clockwise by 90, 180 or 270 degrees; any other value gives the same picture.
+platform::Picture RotateImage(const platform::Picture& picture, int degrees);

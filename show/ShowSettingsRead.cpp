@@ -1,0 +1,72 @@
+#include "show/ShowSettingsRead.h"
+
+#include <QByteArrayView>
+
+#include "platform/Convert.h"
+#include "platform/Database.h"
+#include "platform/Jpeg.h"
+#include "platform/RecordSet.h"
+
+const char* const kShowSettingsSelect =
+    "SELECT SettingsName, Shrink, Columns, Rows, FileName, Suffix, Thumbnail, ThumbnailFolder,ThumbnailDovecrane, "
+    "Background, BGName, Header, DropShadow, ID, MaxLandscape, Font,Fontsize, LandscapeFill, HoldingImage, "
+    "HoldingName, TextAlign, CyanVal, MagentaVal, YellowVal,BoldVal, UnderlineVal, ItalicVal, TextBackingVal, "
+    "FeaturePhoto, FontSelectionVal, WizardOn FROM Setup WHERE SettingsName = ?";
+
+namespace {
+
+int number(const platform::RecordSet& r, std::string_view column)
+{
+    return platform::whole(platform::Val(r.Field(column).StringValue()));
+}
+
+bool flag(const platform::RecordSet& r, std::string_view column) { return r.Field(column).BooleanValue(); }
+
+platform::Picture jpeg(const platform::RecordSet& r, std::string_view column)
+{
+    const std::string bytes = r.Field(column).StringValue();
+    if (bytes.empty()) return {};
+    return platform::decodeJpeg(QByteArrayView(bytes.data(), qsizetype(bytes.size()))).picture;
+}
+
+}
+
+ShowSettings showSettingsFrom(const platform::RecordSet& r)
+{
+    ShowSettings s;
+    s.Shrink = number(r, "Shrink");
+    s.Columns = number(r, "Columns");
+    s.Rows = number(r, "Rows");
+    s.FileName = flag(r, "FileName");
+    s.Suffix = flag(r, "Suffix");
+    s.Thumbnail = flag(r, "Thumbnail");
+    s.ThumbnailFolder = flag(r, "ThumbnailFolder");
+    s.ThumbnailDovecrane = flag(r, "ThumbnailDovecrane");
+    s.Background = jpeg(r, "Background");
+    s.Header = number(r, "Header");
+    s.DropShadow = flag(r, "DropShadow");
+    s.MaxLandscape = flag(r, "MaxLandscape");
+    s.TextFont = r.Field("Font").StringValue();
+    s.TextSize = number(r, "FontSize");
+    s.Landscapefill = flag(r, "Landscapefill");
+    s.HoldingImage = r.Field("HoldingImage").StringValue();
+    s.TextbackingVal = flag(r, "TextBackingVal");
+    s.TextAlign = r.Field("TextAlign").StringValue();
+    s.CyanVal = number(r, "CyanVal");
+    s.MagentaVal = number(r, "MagentaVal");
+    s.YellowVal = number(r, "YellowVal");
+    s.BoldVal = flag(r, "BoldVal");
+    s.UnderlineVal = flag(r, "UnderlineVal");
+    s.ItalicVal = flag(r, "ItalicVal");
+    s.FeaturePhoto = flag(r, "FeaturePhoto");
+    return s;
+}
+
+std::optional<ShowSettings> readShowSettings(platform::Database& db, std::string_view name)
+{
+    std::optional<platform::RecordSet> records = db.SQLSelect(kShowSettingsSelect, {platform::SqlValue(name)});
+    if (!records || records->Eof()) return std::nullopt;
+    ShowSettings settings = showSettingsFrom(*records);
+    records->Close();
+    return settings;
+}

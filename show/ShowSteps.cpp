@@ -1,0 +1,35 @@
+#include "show/ShowSteps.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Convert.h"
+
+int steppedIndex(int index, int step, int upperBound)
+{
+    const long long moved = static_cast<long long>(index) + step;
+    if (moved > upperBound) return 0;
+    if (moved < 0) return upperBound;
+    return static_cast<int>(moved);
+}
+
+TickBranch tickBranch(int listSize, int arrivals, bool featurePhoto)
+{
+    if (listSize <= 0) return TickBranch::Holding;
+    if (arrivals > 0 && featurePhoto) return TickBranch::Feature;
+    return TickBranch::Step;
+}
+
+int slideSeconds(double seconds)
+{
+    if (std::isnan(seconds)) return 1;
+    return std::clamp(platform::whole(seconds), 1, 10);
+}
+
+int slideSeconds(std::string_view intervalText) { return slideSeconds(platform::Val(intervalText)); }
+
+std::optional<platform::ScreenRect> monitorScreen(int monitor)
+{
+    if (auto screen = platform::Screen(monitor - 1)) return screen;
+    return platform::Screen(0);
+}

@@ -1,0 +1,412 @@
+#include "show/SlideShowWindow.h"
+
+#include <QPainter>
+#include <QString>
+
+#include "grids/AddRowGrid.h"
+#include "grids/TwoUpGrid.h"
+#include "intake/FSEvents.h"
+#include "intake/PhotoFiles.h"
+#include "platform/Canvas.h"
+#include "platform/Convert.h"
+#include "platform/Desktop.h"
+#include "platform/MessageBox.h"
+#include "platform/Timer.h"
+#include "settings/Items.h"
+#include "settings/PrefsModule.h"
+#include "shell/AutoUpdater.h"
+#include "shell/ProjectPictures.h"
+#include "show/CaptionTag.h"
+#include "show/CrossFade.h"
+#include "show/FeatureScreen.h"
+#include "show/HoldingPicture.h"
+#include "show/OnePhotoScreen.h"
+#include "show/ScreenSetup.h"
+#include "show/ShowOperator.h"
+#include "show/ShowSettingsRead.h"
+#include "show/ShowSteps.h"
+
+using platform::Picture;
+
+namespace {
+
+platform::WindowSlot<class SlideShowWindow> slot1, slot2;
+
+platform::WindowSlot<class SlideShowWindow>& slotOf(int show) { return show == 2 ? slot2 : slot1; }
+
+// Show 1's canvas leaves the window's leftmost pixel column uncovered, show 2's covers it all.
+int canvasLeft(int show) { return show == 2 ? 0 : 1; }
+
+}
+
+class SlideShowWindow& SlideShowWindowOf(int show)
+{
+    return slotOf(show).get([show] { return new class SlideShowWindow(show); });
+}
+class SlideShowWindow& SlideShowWindow() { return SlideShowWindowOf(1); }
+class SlideShowWindow& SlideShowWindow1() { return SlideShowWindowOf(2); }
+class SlideShowWindow* SlideShowWindowIfOpen(int show) { return slotOf(show).existing(); }
+class SlideShowWindow* SlideShowWindowIfOpen() { return SlideShowWindowIfOpen(1); }
+class SlideShowWindow* SlideShowWindow1IfOpen() { return SlideShowWindowIfOpen(2); }
+
+SlideShowWindow::SlideShowWindow(int show) : platform::Window(Kind::FullScreen), show_(show == 2 ? 2 : 1)
+{
+    setTitle("Slide Show");
+    setBackColor(Qt::black);
+    setMinimumSize(64, 64);
+    resize(300, 300);
+
+    Timer1 = new platform::Timer(this, 0, 5000);
+    Timer1->Action = [this] { Timer1_Action(); };
+    WindowCloseTimer = new platform::Timer(this, 0, 100);
+    WindowCloseTimer->Action = [this] { WindowCloseTimer_Action(); };
+    TransitionTImer = new platform::Timer(this, 0, 30);
+    TransitionTImer->Action = [this] { TransitionTImer_Action(); };
+
+    const int left = canvasLeft(show_);
+    Canvas1 = new platform::Canvas(content(), "Canvas1", left, 0, 300 - left, 300);
+    Canvas1->setFocusPolicy(Qt::NoFocus);
+    Canvas1->onPaint = [this](QPainter& g) { paintCanvas(g); };
+    // The canvas covers the window: a click on it is a click on the window.
+    Canvas1->onMouseDown = [this](int x, int y) { return Event_MouseDown(x + canvasLeft(show_), y); };
+
+    files.push_back(platform::FolderItem());   // the empty entry
+    AddMenuHandler("HelpCheckforUpdates", [this] { return HelpCheckforUpdates_Action(); });
+}
+
+SlideShowWindow::~SlideShowWindow() = default;
+
+// ---- window events ----
+
+void SlideShowWindow::Event_Open()
+{
+    NewArrival.Clear();
+    setMenuBarVisible(false);
+    ShowOperator& panel = showOperator();
+    panel.bringForward();
+    panel.enableSteering(show_);
+
+    s = monitorScreen(panel.monitor(show_));
+    if (s) FullScreenOver(*s);
+
+    const int W = s ? s->Width : Width();
+    const int H = s ? s->Height : Height();
+    PrefsModule::PellucarteHoldingPage = holdingPage(ProjectPictures::PellucarteHPage(), W, H);
+
+    Timer1->setMode(2);
+    if (TimerFire == 0) TimerFire = slideSeconds(panel.intervalText(show_));
+    setSlideSeconds(TimerFire);
+
+    startFolderWatch();
+}
+
+void SlideShowWindow::startFolderWatch()
+{
+    const platform::FolderItem& watched = show_ == 2 ? Items::WatchDirectory1 : Items::WatchDirectory;
+    bool started = false;
+    if (!watched.isNull()) {
+        const QString folder = QString::fromStdString(watched.AbsolutePath());
+        fs = show_ == 2 ? new intake::FSEvents1(folder, 1000, this) : new intake::FSEvents(folder, 1000, this);
+        const int show = show_;
+        fs->setShowState([show] {
+            const platform::FolderItem& dir = show == 2 ? Items::WatchDirectory1 : Items::WatchDirectory;
+            intake::FSEvents::ShowState state;
+            state.watchedFolder = QString::fromStdString(dir.AbsolutePath());
+            state.longSide = show == 2 ? Items::MaxThumbSize2 : Items::MaxThumbSize1;
+            state.qualitySetting = show == 2 ? Items::CompressionSet2 : Items::CompressionSet1;
+            return state;
+        });
+        // A report after the window closed finds no window and opens none.
+        fs->setView([show]() -> intake::FolderUpdateView* { return SlideShowWindowIfOpen(show); });
+        started = fs->Start();
+    }
+    if (!started) platform::MsgBox("Folder monitor failed to start.");
+}
+
+void SlideShowWindow::Event_Close()
+{
+    (show_ == 2 ? Items::SlideShow1Running : Items::SlideShowRunning) = false;
+    if (fs) fs->Stop();
+    showOperator().showClosed(show_);
+}
+
+bool SlideShowWindow::Event_KeyDown(const std::string& key)
+{
+    const int code = key.empty() ? -1 : static_cast<unsigned char>(key[0]);
+    if (code == 28) {
+        getnext(-1);
+        showcurrent();
+        return true;
+    }
+    if (code == 29) {
+        getnext(1);
+        showcurrent();
+        return true;
+    }
+    if (code == 12 || key == " ") {
+        Timer1->setMode(Timer1->Mode() == 0 ? 2 : 0);
+        return true;
+    }
+    return false;
+}
+
+bool SlideShowWindow::Event_MouseDown(int, int)
+{
+    showOperator().bringForward();
+    return false;
+}
+
+void SlideShowWindow::Event_Resized()
+{
+    const int left = canvasLeft(show_);
+    Canvas1->setBounds(left, 0, Width() - left, Height());
+}
+
+void SlideShowWindow::WindowCloseTimer_Action() { Close(); }
+
+bool SlideShowWindow::HelpCheckforUpdates_Action()
+{
+    AutoUpdater::StartCheck(0);
+    return true;
+}
+
+void SlideShowWindow::setSlideSeconds(double seconds) { Timer1->setPeriod(slideSeconds(seconds) * 1000); }
+
+// ---- the show ----
+
+bool SlideShowWindow::run(const platform::FolderItem& folder)
+{
+    if (!LoadfromDB()) {
+        showOperator().bringForward();
+        WindowCloseTimer->setEnabled(true);
+        WindowCloseTimer->setMode(1);
+        return false;
+    }
+    (show_ == 2 ? Items::SlideShow1Running : Items::SlideShowRunning) = true;
+    movetoscreen(monitorScreen(showOperator().monitor(show_)), 1);
+    CheckFolder(folder);
+    CurrentDirectory = folder;
+    if (files.size() != 1) {
+        index = 0;
+        getnext(1);
+        showcurrent();
+    }
+    return true;
+}
+
+bool SlideShowWindow::LoadfromDB()
+{
+    const std::string name = showOperator().settingsName(show_);
+    std::optional<ShowSettings> read;
+    if (PrefsModule::PelSettingsDB) read = readShowSettings(*PrefsModule::PelSettingsDB, name);
+    if (!read) {
+        // The window leaves the screen now and closes once the start has given up (run).
+        Hide();
+        platform::MsgBox("There is a problem reading your settings.");
+        return false;
+    }
+    Settings = std::move(*read);
+    if (show_ == 2) {
+        const int W = s ? s->Width : Width();
+        const int H = s ? s->Height : Height();
+        HoldingImagePic = holdingPicture(Settings.HoldingImage, PrefsModule::PellucarteHoldingPage, W, H);
+    }
+    return true;
+}
+
+void SlideShowWindow::CheckFolder(const platform::FolderItem& folder)
+{
+    if (folder.isNull()) return;
+    for (const QString& path : intake::photosIn(QString::fromStdString(folder.AbsolutePath())))
+        files.push_back(platform::FolderItem(path.toStdString()));
+}
+
+void SlideShowWindow::Striparray()
+{
+    files.clear();
+    CheckFolder(CurrentDirectory);
+    Timer1->setMode(2);
+    Timer1->setEnabled(true);
+}
+
+void SlideShowWindow::getnext(int step)
+{
+    if (files.empty()) return;
+    const int upper = static_cast<int>(files.size()) - 1;
+    // A photo that cannot be composed (gone, or not decodable) is passed over in the step's
+    // direction, at most once round the list.
+    for (int tries = 0; tries <= upper; ++tries) {
+        index = steppedIndex(index, tries == 0 ? step : (step < 0 ? -1 : 1), upper);
+        if (files[static_cast<size_t>(index)].isNull()) return;
+        const Picture previous = buf ? buf : HoldingImagePic;
+        const Picture composed = MakeGrid();
+        if (composed) {
+            LastImage = previous;
+            p = buf = composed;
+            return;
+        }
+        if (Settings.Columns != 1) return;   // a grid has stepped over what it could not use
+    }
+}
+
+Picture SlideShowWindow::MakeGrid()
+{
+    if (Settings.Columns == 1) return OneUpGrid();
+    if (Settings.Columns == 2) return TwoUpGrid();
+    return AddRowGrid();
+}
+
+ScreenSetup SlideShowWindow::screenSetup()
+{
+    decorations_ = projectDecorations();
+    const platform::ScreenRect screen = compositionScreen();
+    return ScreenSetup{Settings, decorations_, screen.Width, screen.Height, portrait()};
+}
+
+bool SlideShowWindow::portrait() const { return show_ == 2 ? Items::PortraitRotate2 : Items::PortraitRotate1; }
+
+platform::ScreenRect SlideShowWindow::compositionScreen() const
+{
+    if (auto screen = monitorScreen(showOperator().monitor(show_))) return *screen;
+    return platform::ScreenRect{0, 0, Width(), Height()};
+}
+
+Picture SlideShowWindow::OneUpGrid()
+{
+    const platform::FolderItem& photo = files[static_cast<size_t>(index)];
+    Picture screen = ::OneUpGrid(photo.AbsolutePath(), screenSetup());
+    if (screen) p = buf = screen;
+    return screen;
+}
+
+// The grid screens step the index over every cell they look at, so the next step goes on after them.
+Picture SlideShowWindow::TwoUpGrid()
+{
+    const ScreenSetup setup = screenSetup();
+    GridShow grid{files, index, Settings.Rows, setup};
+    Picture screen = ::TwoUpGrid(grid);
+    if (screen) p = buf = screen;
+    return screen;
+}
+
+Picture SlideShowWindow::AddRowGrid()
+{
+    const ScreenSetup setup = screenSetup();
+    GridShow grid{files, index, Settings.Rows, setup};
+    Picture screen = ::AddRowGrid(grid);
+    if (screen) p = buf = screen;
+    return screen;
+}
+
+void SlideShowWindow::showcurrent()
+{
+    if (buf) {
+        if (p) CommandWindowUpdate(p);
+        if (!LastImage) {
+            LastImage = FinalImage = HoldingImagePic ? HoldingImagePic : PrefsModule::PellucarteHoldingPage;
+            Canvas1->Refresh();
+        }
+        TransitionTImer->setEnabled(true);
+        TransitionTImer->setPeriod(30);
+        TransitionTImer->setMode(1);
+    }
+    platform::HidePointerUntilMove();
+}
+
+void SlideShowWindow::movetoscreen(const std::optional<platform::ScreenRect>& screen, int)
+{
+    if (!screen) return;
+    FullScreenOver(*screen);
+    if (!files.empty()) showcurrent();
+}
+
+bool SlideShowWindow::JustIn()
+{
+    while (NewArrival.Count() > 0) {
+        const std::string key = NewArrival.Key(0);
+        const std::string path = NewArrival.Value(key);
+        // Off the list before it is composed: one that fails is dropped, not tried at every tick.
+        NewArrival.Remove(key);
+        Picture screen = FeatureScreen(path, screenSetup());
+        if (screen) {
+            p = buf = screen;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SlideShowWindow::CommandWindowUpdate(const Picture& picture) { showOperator().preview(show_, picture); }
+
+Picture SlideShowWindow::DrawText(const std::string& text, int width)
+{
+    TextTag = ::DrawText(text, width, Settings, ProjectPictures::TextBacking());
+    return TextTag;
+}
+
+Picture SlideShowWindow::RotateImage(const Picture& picture, int degrees) { return ::RotateImage(picture, degrees); }
+
+void SlideShowWindow::hideBusy() { showOperator().setBusy(show_, false); }
+
+void SlideShowWindow::Timer1_Action()
+{
+    switch (tickBranch(static_cast<int>(files.size()), NewArrival.Count(), Settings.FeaturePhoto)) {
+    case TickBranch::Holding: {
+        const platform::ScreenRect screen = compositionScreen();
+        HoldingImagePic = holdingPicture(Settings.HoldingImage, PrefsModule::PellucarteHoldingPage, screen.Width, screen.Height);
+        // The holding picture becomes the screen on show, painted by the canvas like any other.
+        p = buf = FinalImage = HoldingImagePic;
+        Canvas1->Refresh();
+        hideBusy();
+        CommandWindowUpdate(HoldingImagePic);
+        break;
+    }
+    case TickBranch::Feature: {
+        const Picture previous = buf ? buf : HoldingImagePic;
+        if (JustIn()) LastImage = previous;
+        else getnext(1);
+        hideBusy();
+        showcurrent();
+        break;
+    }
+    case TickBranch::Step:
+        getnext(1);
+        hideBusy();
+        showcurrent();
+        break;
+    }
+}
+
+void SlideShowWindow::TransitionTImer_Action()
+{
+    for (int i = 0; i < kCrossFadeFrames; ++i) {
+        Picture frame = crossFadeFrame(buf, LastImage, i);
+        if (frame) FinalImage = frame;
+        Canvas1->Refresh();
+    }
+}
+
+void SlideShowWindow::paintCanvas(QPainter& g)
+{
+    if (buf) {
+        if (FinalImage) g.drawImage(0, 0, FinalImage.image());
+        return;
+    }
+    if (s) {
+        const Picture& page = PrefsModule::PellucarteHoldingPage;
+        if (page)
+            g.drawImage(platform::whole(s->Width / 2.0 - page.width() / 2.0), platform::whole(s->Height / 2.0 - page.height() / 2.0),
+                        page.image());
+    }
+}
+
+// ---- folder reports ----
+
+void SlideShowWindow::recordNewArrival(const QString& name, const QString& proxyPath)
+{
+    NewArrival.set(name.toStdString(), proxyPath.toStdString());
+}
+
+void SlideShowWindow::showBusyIndicator() { showOperator().setBusy(show_, true); }
+void SlideShowWindow::stopSlideTimer() { Timer1->setMode(0); }
+void SlideShowWindow::rescan() { Striparray(); }

@@ -1,0 +1,123 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "intake/FolderUpdate.h"
+#include "platform/FolderItem.h"
+#include "platform/OrderedDict.h"
+#include "platform/Picture.h"
+#include "platform/Screens.h"
+#include "platform/Window.h"
+#include "show/ScreenSetup.h"
+#include "show/ShowSettings.h"
+
+namespace platform {
+class Canvas;
+class Timer;
+}
+namespace intake {
+class FSEvents;
+}
+
+// The audience's window of one show: full screen on the show's monitor, it lists the show folder,
+// composes one screen per step, cross-fades between screens, mirrors each into the operator's
+// preview and shows the holding picture while it has nothing to show. Show 1's window is reached
+// through SlideShowWindow(), show 2's through SlideShowWindow1().
+class SlideShowWindow : public platform::Window, public intake::FolderUpdateView {
+public:
+    explicit SlideShowWindow(int show);
+    ~SlideShowWindow() override;
+
+    int show() const { return show_; }
+
+    // ---- controls ----
+    platform::Timer* Timer1 = nullptr;             // the slide tick
+    platform::Timer* WindowCloseTimer = nullptr;   // the close after a failed start
+    platform::Timer* TransitionTImer = nullptr;    // the cross-fade
+    platform::Canvas* Canvas1 = nullptr;
+
+    // ---- state ----
+    // The photo list; a null item is the empty entry a new window's list starts with.
+    std::vector<platform::FolderItem> files;
+    int index = 0;
+    platform::Picture p;                 // the current screen, for the operator's preview
+    platform::Picture buf;               // the screen on show, the cross-fade's target
+    platform::Picture LastImage;         // the cross-fade's start
+    platform::Picture FinalImage;        // the cross-fade's current frame, what the canvas paints
+    platform::Picture HoldingImagePic;   // the set's holding picture at screen size
+    platform::Picture TextTag;           // the last caption tag made
+    platform::FolderItem CurrentDirectory;
+    intake::FSEvents* fs = nullptr;
+    int TimerFire = 0;                   // seconds per slide
+    platform::OrderedDict<std::string, std::string> NewArrival;   // file name -> proxy path
+    std::optional<platform::ScreenRect> s;                         // the screen placed on at open
+    ShowSettings Settings;               // the settings set read at the start
+
+    // ---- the show ----
+    // Reads the settings set, lists the folder and shows the first screen. False when the set could
+    // not be read: the user was told, and this window closes itself 100 ms later.
+    bool run(const platform::FolderItem& folder);
+    void CheckFolder(const platform::FolderItem& folder);
+    // Lists the show folder again and plays the slide timer again; the index stays.
+    void Striparray();
+    // Moves the index by step and composes the screen there. A step on an empty list does nothing.
+    void getnext(int step);
+    // The screen of the current step by the set's images per row; none when nothing could be composed.
+    platform::Picture MakeGrid();
+    platform::Picture OneUpGrid();
+    platform::Picture TwoUpGrid();
+    platform::Picture AddRowGrid();
+    // Shows the screen just composed: preview, cross-fade, hidden pointer.
+    void showcurrent();
+    void movetoscreen(const std::optional<platform::ScreenRect>& screen, int flag);
+    // The feature screen of the first new arrival, which leaves the list first; arrivals that do
+    // not compose are dropped. False when none composed.
+    bool JustIn();
+    bool LoadfromDB();
+    void CommandWindowUpdate(const platform::Picture& picture);
+    // The caption tag of a name fitted to width (also kept as TextTag).
+    platform::Picture DrawText(const std::string& text, int width);
+    static platform::Picture RotateImage(const platform::Picture& picture, int degrees);
+
+    // The slide timer's period in milliseconds, for seconds kept to 1..10.
+    void setSlideSeconds(double seconds);
+
+    // ---- handlers ----
+    void Timer1_Action();
+    void WindowCloseTimer_Action();
+    void TransitionTImer_Action();
+    void Event_Open() override;
+    void Event_Close() override;
+    bool Event_KeyDown(const std::string& key) override;
+    bool Event_MouseDown(int x, int y) override;
+    void Event_Resized() override;
+    bool HelpCheckforUpdates_Action();
+
+    // ---- the folder report of the show's source folder ----
+    void recordNewArrival(const QString& name, const QString& proxyPath) override;
+    void showBusyIndicator() override;
+    void stopSlideTimer() override;
+    void rescan() override;
+
+    // The size of the screens now composed for the show: its monitor's, read at each composition.
+    platform::ScreenRect compositionScreen() const;
+
+private:
+    ScreenSetup screenSetup();
+    bool portrait() const;
+    void paintCanvas(class QPainter& g);
+    void hideBusy();
+    void startFolderWatch();
+
+    int show_;
+    ScreenDecorations decorations_;   // refreshed at each composition
+};
+
+// Show 1's and show 2's windows: the open one, or a new one opened before it is returned.
+class SlideShowWindow& SlideShowWindow();
+class SlideShowWindow& SlideShowWindow1();
+class SlideShowWindow& SlideShowWindowOf(int show);
+// The open window of a show, or null; never opens one.
+class SlideShowWindow* SlideShowWindowIfOpen();
+class SlideShowWindow* SlideShowWindow1IfOpen();
+class SlideShowWindow* SlideShowWindowIfOpen(int show);

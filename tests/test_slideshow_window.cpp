@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "editor/SettingsRow.h"
+#include "intake/FSEvents.h"
+#include "platform/Application.h"
+#include "platform/Canvas.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "platform/Timer.h"
+#include "settings/Items.h"
+#include "settings/PrefsModule.h"
+#include "show/ShowOperator.h"
+#include "show/SlideShowWindow.h"
+#include "support/JpegFixtures.h"
+#include "support/Wait.h"
+
+using platform::FolderItem;
+using platform::Picture;
+
+namespace {
+
+// The operator's panels as the show windows see them, recording what the windows do to them.
+class FakePanel : public ShowOperator {
+public:
+    std::map<int, int> monitors{{1, 2}, {2, 1}};
+    std::map<int, std::string> intervals{{1, "3"}, {2, "3"}};
+    std::map<int, std::string> names{{1, "One up"}, {2, "One up"}};
+    int broughtForward = 0;
+    std::map<int, int> steeringEnabled, closed;
+    std::map<int, bool> busy;
+    std::map<int, std::vector<Picture>> previews;
+
+    int monitor(int show) override { return monitors[show]; }
+    std::string intervalText(int show) override { return intervals[show]; }
+    std::string settingsName(int show) override { return names[show]; }
+    void bringForward() override { ++broughtForward; }
+    void enableSteering(int show) override { ++steeringEnabled[show]; }
+    void showClosed(int show) override { ++closed[show]; }
+    void setBusy(int show, bool visible) override { busy[show] = visible; }
+    void preview(int show, const Picture& screen) override { previews[show].push_back(screen); }
+};
+
+SettingsRow oneUpSet(const std::string& name)
+{
+    SettingsRow row;
+    row.SettingsName = name;
+    row.Columns = 1;
+    row.Rows = 1;
+    row.Shrink = 10;
+    row.TextAlign = "Center";
+    return row;
+}
+
+QColor photoColour(int i)
+{
+    static const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta};
+    return colours[i % 6];
+}
+
+class ShowWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath("photos");
+        photos = FolderItem(dir.filePath("photos").toStdString());
+
+        auto db = std::make_shared<platform::Database>(dir.filePath("Pellucarte Settings.db").toStdString());
+        ASSERT_TRUE(db->CreateDatabaseFile());
+        ASSERT_TRUE(db->SQLExecute(PrefsModule::SettingsTableStatement));
+        ASSERT_TRUE(insertSettingsRow(*db, oneUpSet("One up")));
+        ASSERT_TRUE(db->Commit());
+        PrefsModule::PelSettingsDB = db;
+
+        Items::Reset();
+        Items::WatchDirectory = photos;
+        Items::WatchDirectory1 = photos;
+        setShowOperator(&panel);
+        platform::MessageBoxScript::clear();
+    }
+
+    void TearDown() override
+    {
+        for (int show : {1, 2})
+            if (class SlideShowWindow* w = SlideShowWindowIfOpen(show)) w->Close();
+        testsupport::runEventsFor(1);
+        setShowOperator(nullptr);
+        PrefsModule::PelSettingsDB.reset();
+        Items::Reset();
+        platform::MessageBoxScript::clear();
+    }
+
+    // Photos named 01.jpg, 02.jpg, ... in flat colours, 300 x 200.
+    void addPhotos(int count, int first = 1)
+    {
+        for (int i = first; i < first + count; ++i) {
+            const QString name = QString("%1.jpg").arg(i, 2, 10, QChar('0'));
+            ASSERT_TRUE(fixtures::writeFile(dir.filePath("photos/" + name),
+                                            fixtures::makeJpeg(fixtures::flat(300, 200, photoColour(i)))));
+        }
+    }
+
+    void addSet(const SettingsRow& row)
+    {
+        ASSERT_TRUE(insertSettingsRow(*PrefsModule::PelSettingsDB, row));
+        ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+    }
+
+    // The colour at the middle of the photo on the screen picture.
+    static QColor centreOf(const Picture& screen) { return fixtures::sample(screen.image(), screen.width() / 2, screen.height() / 2); }
+
+    class SlideShowWindow& started(int show = 1)
+    {
+        class SlideShowWindow& w = SlideShowWindowOf(show);
+        EXPECT_TRUE(w.run(photos));
+        return w;
+    }
+
+    QTemporaryDir dir;
+    FolderItem photos;
+    FakePanel panel;
+};
+
+}
+
+TEST_F(ShowWindowTest, OpeningPlacesTheWindowOnTheShowsMonitorAndStartsTheSlideTimer)
+{
+    class SlideShowWindow& w = SlideShowWindow();
+    EXPECT_EQ(w.geometry(), QRect(1920, 0, 1280, 1024)) << "monitor 2 is the second screen";
+    EXPECT_FALSE(w.MenuBarVisible());
+    EXPECT_EQ(w.Timer1->Mode(), 2);
+    EXPECT_EQ(w.Timer1->Period(), 3000);
+    EXPECT_EQ(panel.steeringEnabled[1], 1);
+    EXPECT_GE(panel.broughtForward, 1);
+    EXPECT_EQ(PrefsModule::PellucarteHoldingPage.width(), 1280);
+    EXPECT_EQ(PrefsModule::PellucarteHoldingPage.height(), 1024);
+    ASSERT_NE(w.fs, nullptr);
+    EXPECT_TRUE(w.fs->isRunning());
+    EXPECT_TRUE(platform::MessageBoxScript::shownTexts().empty());
+    // The operator writing TimerFire after the opening changes nothing.
+    w.TimerFire = 7;
+    EXPECT_EQ(w.Timer1->Period(), 3000);
+}
+
+TEST_F(ShowWindowTest, IntervalOutsideOneToTenSecondsIsKeptInside)
+{
+    struct Case { const char* text; int period; };
+    for (const Case& c : {Case{"15", 10000}, Case{"0", 1000}, Case{"abc", 1000}, Case{"10", 10000}}) {
+        panel.intervals[1] = c.text;
+        class SlideShowWindow& w = SlideShowWindow();
+        EXPECT_EQ(w.Timer1->Period(), c.period) << c.text;
+        w.Close();
+    }
+}
+
+TEST_F(ShowWindowTest, MonitorWithoutAScreenPutsTheShowOnTheMainScreen)
+{
+    panel.monitors[1] = 3;
+    addPhotos(1);
+    class SlideShowWindow& w = started();
+    EXPECT_EQ(w.geometry(), QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(w.buf.width(), 1920);
+    EXPECT_EQ(w.buf.height(), 1080);
+}
+
+TEST_F(ShowWindowTest, FolderWatchThatCannotStartIsReportedAndTheWindowStays)
+{
+    Items::WatchDirectory = FolderItem(dir.filePath("missing").toStdString());
+    class SlideShowWindow& w = SlideShowWindow();
+    EXPECT_EQ(platform::MessageBoxScript::shownTexts(), std::vector<std::string>{"Folder monitor failed to start."});
+    EXPECT_TRUE(w.Visible());
+}
+
+TEST_F(ShowWindowTest, StartOnTheSecondScreenComposesAtThatScreensSize)
+{
+    addPhotos(3);
+    class SlideShowWindow& w = started();
+    EXPECT_TRUE(Items::SlideShowRunning);
+    ASSERT_EQ(w.files.size(), 4u);
+    EXPECT_TRUE(w.files[0].isNull()) << "the empty entry stays first";
+    EXPECT_EQ(w.index, 1);
+    ASSERT_FALSE(w.buf.isNull());
+    EXPECT_EQ(w.buf.width(), 1280);
+    EXPECT_EQ(w.buf.height(), 1024);
+    EXPECT_TRUE(fixtures::near(centreOf(w.buf), photoColour(1)));
+    EXPECT_EQ(w.p.image(), w.buf.image());
+    ASSERT_EQ(panel.previews[1].size(), 1u);
+    EXPECT_EQ(w.TransitionTImer->Mode(), 1) << "the cross-fade is armed";
+    EXPECT_EQ(w.TransitionTImer->Period(), 30);
+
+    // The first screen fades in from the holding page.
+    EXPECT_EQ(w.LastImage.image(), PrefsModule::PellucarteHoldingPage.image());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.TransitionTImer->Mode() == 0; }, 2000));
+    testsupport::runEventsFor(20);
+    EXPECT_EQ(w.FinalImage.image(), w.buf.image());
+
+    QImage shown = w.grab().toImage();
+    EXPECT_EQ(shown.size(), QSize(1280, 1024));
+    shown.save(QString(PEL_TEST_ARTIFACTS) + "/show-second-screen.png");
+    EXPECT_TRUE(fixtures::near(fixtures::sample(shown, 640, 512), photoColour(1)));
+}
+
+TEST_F(ShowWindowTest, TicksWalkThePhotosAndPassTheEmptyEntryOnce)
+{
+    addPhotos(3);
+    class SlideShowWindow& w = started();
+    struct Expected { int index; int photo; };   // photo 0: nothing new composed
+    const std::vector<Expected> ticks = {{2, 2}, {3, 3}, {0, 0}, {1, 1}, {2, 2}};
+    Picture before = w.buf;
+    for (size_t t = 0; t < ticks.size(); ++t) {
+        w.Timer1_Action();
+        EXPECT_EQ(w.index, ticks[t].index) << "tick " << t;
+        if (ticks[t].photo == 0) {
+            EXPECT_EQ(w.buf.image().cacheKey(), before.image().cacheKey()) << "tick " << t;
+        } else {
+            EXPECT_TRUE(fixtures::near(centreOf(w.buf), photoColour(ticks[t].photo))) << "tick " << t;
+        }
+        before = w.buf;
+    }
+}
+
+TEST_F(ShowWindowTest, RescanDropsTheEmptyEntryKeepsTheIndexAndPlaysAgain)
+{
+    addPhotos(3);
+    class SlideShowWindow& w = started();
+    w.Timer1->setMode(0);    // paused by the operator
+    addPhotos(1, 4);
+    w.Striparray();
+    ASSERT_EQ(w.files.size(), 4u);
+    EXPECT_FALSE(w.files[0].isNull());
+    EXPECT_EQ(w.index, 1);
+    EXPECT_EQ(w.Timer1->Mode(), 2);
+    w.Timer1_Action();
+    EXPECT_EQ(w.index, 2);
+    EXPECT_TRUE(fixtures::near(centreOf(w.buf), photoColour(3))) << "the entry after the index is one photo further on";
+    w.index = 3;
+    w.Timer1_Action();
+    EXPECT_EQ(w.index, 0) << "after a rescan the last photo wraps straight to the first";
+    EXPECT_TRUE(fixtures::near(centreOf(w.buf), photoColour(1)));
+}
+
+TEST_F(ShowWindowTest, EmptyListTickShowsTheHoldingPictureAsTheScreen)
+{
+    addPhotos(2);
+    class SlideShowWindow& w = started();
+    QDir(dir.filePath("photos")).removeRecursively();
+    QDir().mkpath(dir.filePath("photos"));
+    w.Striparray();
+    ASSERT_TRUE(w.files.empty());
+    panel.busy[1] = true;
+    const size_t previews = panel.previews[1].size();
+
+    w.Timer1_Action();
+    ASSERT_FALSE(w.HoldingImagePic.isNull());
+    EXPECT_EQ(w.HoldingImagePic.width(), 1280);
+    EXPECT_EQ(w.buf.image(), w.HoldingImagePic.image());
+    EXPECT_EQ(w.FinalImage.image(), w.HoldingImagePic.image()) << "the canvas paints the holding picture";
+    EXPECT_FALSE(panel.busy[1]);
+    EXPECT_EQ(panel.previews[1].size(), previews + 1);
+
+    // A step on the empty list does nothing.
+    w.getnext(1);
+    w.getnext(-1);
+    EXPECT_EQ(w.buf.image(), w.HoldingImagePic.image());
+
+    // The next photo fades in from the holding picture.
+    addPhotos(1, 5);
+    w.Striparray();
+    w.Timer1_Action();
+    EXPECT_EQ(w.LastImage.image(), w.HoldingImagePic.image());
+    EXPECT_TRUE(fixtures::near(centreOf(w.buf), photoColour(5)));
+}
+
+TEST_F(ShowWindowTest, SetsHoldingPictureIsStretchedOverTheScreenWhenTheListIsEmpty)
+{
+    SettingsRow row = oneUpSet("Held");
+    const QByteArray jpeg = fixtures::makeJpeg(fixtures::flat(40, 30, Qt::magenta));
+    row.HoldingImage.assign(jpeg.constData(), size_t(jpeg.size()));
+    addSet(row);
+    panel.names[1] = "Held";
+    class SlideShowWindow& w = started();
+    w.Striparray();
+    w.Timer1_Action();
+    EXPECT_EQ(w.HoldingImagePic.width(), 1280);
+    EXPECT_TRUE(fixtures::near(fixtures::sample(w.buf.image(), 5, 5), Qt::magenta));
+    EXPECT_TRUE(fixtures::near(fixtures::sample(w.buf.image(), 1270, 1014), Qt::magenta));
+}
+
+TEST_F(ShowWindowTest, FeatureTickShowsTheNewArrivalOnceAndLeavesTheIndex)
+{
+    SettingsRow row = oneUpSet("Featured");
+    row.FeaturePhoto = true;
+    addSet(row);
+    panel.names[1] = "Featured";
+    addPhotos(3);
+    class SlideShowWindow& w = started();
+    const Picture before = w.buf;
+
+    addPhotos(1, 6);
+    w.recordNewArrival("06.jpg", dir.filePath("photos/06.jpg"));
+    w.Timer1_Action();
+    EXPECT_EQ(w.NewArrival.Count(), 0);
+    EXPECT_EQ(w.index, 1);
+    EXPECT_TRUE(fixtures::near(centreOf(w.buf), photoColour(6)));
+    EXPECT_EQ(w.LastImage.image(), before.image()) << "it fades in from the screen on show";
+
+    w.Timer1_Action();
+    EXPECT_EQ(w.index, 2) << "then the normal steps go on";
+}
+
+TEST_F(ShowWindowTest, ArrivalThatDoesNotDecodeIsDroppedAndTheShowGoesOn)
+{
+    SettingsRow row = oneUpSet("Featured");
+    row.FeaturePhoto = true;
+    addSet(row);
+    panel.names[1] = "Featured";
+    addPhotos(2);
+    class SlideShowWindow& w = started();
+    ASSERT_TRUE(fixtures::writeFile(dir.filePath("photos/07.jpg"), "still being copied"));
+    w.recordNewArrival("07.jpg", dir.filePath("photos/07.jpg"));
+    w.recordNewArrival("gone.jpg", dir.filePath("photos/gone.jpg"));
+    w.Timer1_Action();
+    EXPECT_EQ(w.NewArrival.Count(), 0);
+    EXPECT_EQ(w.index, 2) << "the tick took the normal step instead";
+    EXPECT_TRUE(fixtures::near(centreOf(w.buf), photoColour(2)));
+}
+
+TEST_F(ShowWindowTest, PhotoThatDoesNotDecodeIsPassedOver)
+{
+    addPhotos(1, 1);
+    ASSERT_TRUE(fixtures::writeFile(dir.filePath("photos/02.jpg"), QByteArray("\xFF\xD8\xFF truncated", 14)));
+    addPhotos(1, 3);
+    class SlideShowWindow& w = started();
+    w.Timer1_Action();
+    EXPECT_EQ(w.index, 3);
+    EXPECT_TRUE(fixtures::near(centreOf(w.buf), photoColour(3)));
+    // Gone between the listing and the step: the same.
+    QFile::remove(dir.filePath("photos/01.jpg"));
+    w.index = 3;
+    w.Timer1_Action();   // the empty entry
+    w.Timer1_Action();
+    EXPECT_EQ(w.index, 3);
+    EXPECT_TRUE(fixtures::near(centreOf(w.buf), photoColour(3)));
+}
+
+TEST_F(ShowWindowTest, ScreenSizeChangeMidShowFadesWithoutGoingBlank)
+{
+    addPhotos(2);
+    class SlideShowWindow& w = started();
+    ASSERT_EQ(w.buf.width(), 1280);
+    panel.monitors[1] = 1;
+    w.movetoscreen(platform::Screen(0), 1);
+    EXPECT_EQ(w.geometry(), QRect(0, 0, 1920, 1080));
+    w.Timer1_Action();
+    ASSERT_EQ(w.buf.width(), 1920);
+    EXPECT_EQ(w.LastImage.width(), 1280);
+    w.TransitionTImer_Action();
+    ASSERT_FALSE(w.FinalImage.isNull());
+    EXPECT_EQ(w.FinalImage.width(), 1920);
+    EXPECT_EQ(w.FinalImage.image(), w.buf.image());
+}
+
+TEST_F(ShowWindowTest, MoveToScreenWithOnlyTheEmptyEntryStillShowsTheCurrentScreen)
+{
+    class SlideShowWindow& w = started();
+    ASSERT_EQ(w.files.size(), 1u);
+    w.movetoscreen(platform::Screen(0), 1);
+    EXPECT_EQ(w.geometry(), QRect(0, 0, 1920, 1080));
+    EXPECT_TRUE(w.buf.isNull());
+    EXPECT_EQ(w.TransitionTImer->Mode(), 0) << "nothing composed, nothing to fade";
+    w.movetoscreen(std::nullopt, 1);
+    EXPECT_EQ(w.geometry(), QRect(0, 0, 1920, 1080));
+}
+
+TEST_F(ShowWindowTest, FailedSettingsReadStopsTheStartAndClosesTheWindowWithoutOpeningAnother)
+{
+    panel.names[1] = "Select Slideshow Settings...";
+    class SlideShowWindow& w = SlideShowWindow();
+    QPointer<class SlideShowWindow> failed(&w);
+    EXPECT_FALSE(w.run(photos));
+    EXPECT_EQ(platform::MessageBoxScript::shownTexts(), std::vector<std::string>{"There is a problem reading your settings."});
+    EXPECT_FALSE(Items::SlideShowRunning);
+    EXPECT_FALSE(w.Visible());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return SlideShowWindowIfOpen() == nullptr; }, 2000));
+    testsupport::runEventsFor(150);
+    EXPECT_EQ(SlideShowWindowIfOpen(), nullptr);
+    EXPECT_EQ(panel.steeringEnabled[1], 1) << "no second window was opened";
+    EXPECT_TRUE(failed.isNull());
+}
+
+TEST_F(ShowWindowTest, SetNamesAreMatchedExactlyAndBound)
+{
+    addSet(oneUpSet("Anne's \"best\" party"));
+    addPhotos(1);
+    struct Case { const char* name; bool starts; };
+    for (const Case& c : {Case{"Anne's \"best\" party", true}, Case{"anne's \"best\" party", false}, Case{"", false}}) {
+        panel.names[1] = c.name;
+        class SlideShowWindow& w = SlideShowWindow();
+        EXPECT_EQ(w.run(photos), c.starts) << c.name;
+        w.Close();
+        testsupport::runEventsFor(1);
+    }
+}
+
+TEST_F(ShowWindowTest, ClosingClearsTheRunningFlagAndStopsTheFolderWatch)
+{
+    addPhotos(1);
+    class SlideShowWindow& w = started();
+    QPointer<intake::FSEvents> watch(w.fs);
+    w.Close();
+    EXPECT_FALSE(Items::SlideShowRunning);
+    EXPECT_EQ(panel.closed[1], 1);
+    ASSERT_FALSE(watch.isNull());
+    EXPECT_FALSE(watch->isRunning());
+    // A report arriving now opens no show window.
+    watch->Event_Callback(0, 1, dir.filePath("photos"), 0, 1);
+    EXPECT_EQ(SlideShowWindowIfOpen(), nullptr);
+    EXPECT_EQ(panel.steeringEnabled[1], 1);
+}
+
+TEST_F(ShowWindowTest, KeysStepAndPauseOthersAreLeftAlone)
+{
+    addPhotos(3);
+    class SlideShowWindow& w = started();
+    struct Case { Qt::Key key; QString text; int index; int mode; };
+    const std::vector<Case> cases = {
+        {Qt::Key_Right, "", 2, 2}, {Qt::Key_Left, "", 1, 2}, {Qt::Key_Left, "", 0, 2},
+        {Qt::Key_Left, "", 3, 2}, {Qt::Key_Space, " ", 3, 0}, {Qt::Key_Space, " ", 3, 2},
+        {Qt::Key_PageDown, "", 3, 0}, {Qt::Key_PageDown, "", 3, 2}, {Qt::Key_A, "a", 3, 2},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        QKeyEvent press(QEvent::KeyPress, cases[i].key, Qt::NoModifier, cases[i].text);
+        QCoreApplication::sendEvent(&w, &press);
+        EXPECT_EQ(w.index, cases[i].index) << "key " << i;
+        EXPECT_EQ(w.Timer1->Mode(), cases[i].mode) << "key " << i;
+    }
+    EXPECT_FALSE(w.Event_KeyDown("a"));
+}
+
+TEST_F(ShowWindowTest, ClickBringsTheOperatorForwardAndTheShowGoesOn)
+{
+    addPhotos(1);
+    class SlideShowWindow& w = started();
+    const int before = panel.broughtForward;
+    QTest::mouseClick(w.Canvas1, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(panel.broughtForward, before + 1);
+    EXPECT_EQ(w.Timer1->Mode(), 2);
+    EXPECT_TRUE(w.HasMenuHandler("HelpCheckforUpdates"));
+}
+
+TEST_F(ShowWindowTest, SecondShowBuildsItsHoldingPictureWithTheSetAndFadesInFromIt)
+{
+    addPhotos(1);
+    panel.monitors[2] = 1;
+    class SlideShowWindow& w = SlideShowWindow1();
+    EXPECT_EQ(w.show(), 2);
+    EXPECT_EQ(w.geometry(), QRect(0, 0, 1920, 1080));
+    ASSERT_TRUE(w.run(photos));
+    EXPECT_TRUE(Items::SlideShow1Running);
+    EXPECT_FALSE(Items::SlideShowRunning);
+    ASSERT_FALSE(w.HoldingImagePic.isNull());
+    EXPECT_EQ(w.HoldingImagePic.width(), 1920);
+    EXPECT_EQ(w.LastImage.image(), w.HoldingImagePic.image());
+    EXPECT_EQ(w.Canvas1->Left(), 0);
+    EXPECT_EQ(w.Canvas1->Width(), 1920);
+    EXPECT_EQ(SlideShowWindow().Canvas1->Left(), 1) << "show 1's canvas leaves the first column";
+}
