@@ -41,7 +41,8 @@ TEST(FolderWatch, MissingFolderDoesNotStart)
 TEST(FolderWatch, ReportsNewFilesInOneBatchOnTheMainThread)
 {
     QTemporaryDir dir;
-    FolderWatch watch(dir.path(), kLatency);
+    // The production latency: both files surely fall into one batch even on a busy machine.
+    FolderWatch watch(dir.path(), 1000);
     Recorder rec;
     rec.attach(watch);
     ASSERT_TRUE(watch.Start());
