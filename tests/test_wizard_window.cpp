@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/PagePanel.h"
+#include "platform/PushButton.h"
+#include "shell/ProjectPictures.h"
+#include "support/Wait.h"
+#include "wizard/WizardWindow.h"
+
+namespace {
+
+// The accessor hides the class's name.
+using Wizard = class WizardWindow;
+
+Wizard& openWizard()
+{
+    Wizard& w = WizardWindow();
+    testsupport::runEventsFor(20);
+    return w;
+}
+
+void closeWizard()
+{
+    if (Wizard* w = ExistingWizardWindow()) w->Close();
+    testsupport::runEventsFor(20);
+}
+
+// The indicator row of a page, left to right.
+std::vector<platform::Canvas*> indicatorsOf(Wizard& w, int page)
+{
+    switch (page) {
+    case 1: return {w.Canvas3, w.Canvas4, w.Canvas5, w.Canvas6};
+    case 2: return {w.Canvas13, w.Canvas12, w.Canvas11, w.Canvas10};
+    case 3: return {w.Canvas15, w.Canvas16, w.Canvas19, w.Canvas18};
+    case 4: return {w.Canvas23, w.Canvas24, w.Canvas22, w.Canvas25};
+    default: return {};
+    }
+}
+
+bool samePicture(const platform::Picture& a, const platform::Picture& b)
+{
+    return !a.isNull() && a.image() == b.image();
+}
+
+// Shown on screen: the control and every parent up to the window are visible.
+bool onScreen(QWidget* w) { return w->isVisibleTo(w->window()) && w->window()->isVisible(); }
+
+class WizardNavigation : public ::testing::Test {
+protected:
+    void TearDown() override { closeWizard(); }
+};
+
+TEST_F(WizardNavigation, OpensOnTheWelcomePageAt567High)
+{
+    Wizard& w = openWizard();
+    EXPECT_EQ(w.Title(), "Pellucarte Settings");
+    EXPECT_EQ(w.Page(), 0);
+    EXPECT_EQ(w.Width(), 727);
+    EXPECT_EQ(w.Height(), 567);
+    EXPECT_TRUE(onScreen(w.PushButton3));
+    EXPECT_EQ(w.PushButton3->Caption(), "Continue");
+    EXPECT_EQ(w.PushButton9->Caption(), "Cancel");
+    // The buttons keep their distance from the lower edge.
+    EXPECT_EQ(w.PushButton3->Top(), 450 + 80);
+}
+
+// Walk forwards to Save and back to the welcome page: the height follows the page, and the
+// bottom row keeps 37 pixels from the lower edge.
+TEST_F(WizardNavigation, WalkForwardsAndBackwards)
+{
+    Wizard& w = openWizard();
+    struct Step { platform::PushButton* Wizard::*button; int page; int height; };
+    const Step walk[] = {
+        {&Wizard::PushButton3, 1, 653},  {&Wizard::PushButton4, 2, 653},
+        {&Wizard::PushButton5, 3, 487},  {&Wizard::PushButton6, 4, 487},
+        {&Wizard::PushButton13, 3, 487}, {&Wizard::PushButton12, 2, 653},
+        {&Wizard::PushButton11, 1, 653}, {&Wizard::PushButton10, 0, 487},
+        {&Wizard::PushButton3, 1, 653},
+    };
+    for (const Step& s : walk) {
+        platform::PushButton* button = w.*(s.button);
+        SCOPED_TRACE(button->Name());
+        ASSERT_TRUE(onScreen(button));
+        button->Push();
+        EXPECT_EQ(w.Page(), s.page);
+        EXPECT_EQ(w.Height(), s.height);
+        EXPECT_EQ(w.Width(), 727);
+        EXPECT_EQ(w.StepsPanel->Top(), -32);
+        EXPECT_EQ(w.StepsPanel->Height(), s.height + 32);
+        for (platform::Canvas* c : indicatorsOf(w, s.page)) {
+            EXPECT_TRUE(onScreen(c)) << c->Name();
+            EXPECT_EQ(c->Top() + c->Height(), s.height - 12) << c->Name();
+        }
+        for (int other = 1; other <= 4; ++other)
+            if (other != s.page)
+                for (platform::Canvas* c : indicatorsOf(w, other)) EXPECT_FALSE(onScreen(c)) << c->Name();
+        EXPECT_EQ(button->Top() + button->Height(), (s.page == 0 ? 487 : s.height) - 17);
+    }
+}
+
+TEST_F(WizardNavigation, EachStepShowsOnlyItsOwnStepAsCurrent)
+{
+    using Get = platform::Picture& (*)();
+    const Get plain[] = {ProjectPictures::step1, ProjectPictures::step2, ProjectPictures::step3, ProjectPictures::step4};
+    const Get current[] = {ProjectPictures::step1a, ProjectPictures::step2a, ProjectPictures::step3a, ProjectPictures::step4a};
+    Wizard& w = openWizard();
+    for (int page = 1; page <= 4; ++page) {
+        const auto row = indicatorsOf(w, page);
+        for (int step = 0; step < 4; ++step) {
+            SCOPED_TRACE(row[step]->Name());
+            EXPECT_EQ(row[step]->Left(), (std::vector{10, 34, 58, 84}[step]));
+            EXPECT_EQ(row[step]->Width(), 25);
+            EXPECT_TRUE(samePicture(row[step]->Backdrop(), step + 1 == page ? current[step]() : plain[step]()));
+        }
+    }
+}
+
+// Screenshots of the welcome page and the four steps, for a look at the layout.
+TEST_F(WizardNavigation, Screenshots)
+{
+    Wizard& w = openWizard();
+    QDir().mkpath(PEL_TEST_ARTIFACTS);
+    const char* names[] = {"wizard-0-welcome.png", "wizard-1-layout.png", "wizard-2-backgrounds.png",
+                           "wizard-3-text.png", "wizard-4-name.png"};
+    for (int page = 0; page <= 4; ++page) {
+        w.StepsPanel->setValue(page);
+        testsupport::runEventsFor(20);
+        const QImage shot = w.grab().toImage();
+        EXPECT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(QString(PEL_TEST_ARTIFACTS) + "/" + names[page]));
+    }
+}
+
+}
