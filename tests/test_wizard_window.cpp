@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QImage>
 #include <QPixmap>
+#include <QtTest/QTest>
 #include <string>
 #include <vector>
 
+#include "operator/CommandWindow.h"
 #include "platform/Canvas.h"
+#include "platform/Database.h"
+#include "platform/Label.h"
+#include "platform/MessageBox.h"
 #include "platform/PagePanel.h"
 #include "platform/PushButton.h"
+#include "platform/Timer.h"
+#include "settings/PrefsModule.h"
 #include "shell/ProjectPictures.h"
+#include "support/OperatorWindow.h"
 #include "support/Wait.h"
 #include "wizard/WizardWindow.h"
 
@@ -17,6 +26,8 @@ namespace {
 
 // The accessor hides the class's name.
 using Wizard = class WizardWindow;
+using platform::BoxAnswer;
+using platform::MessageBoxScript;
 
 Wizard& openWizard()
 {
@@ -27,7 +38,7 @@ Wizard& openWizard()
 
 void closeWizard()
 {
-    if (Wizard* w = ExistingWizardWindow()) w->Close();
+    if (Wizard* w = WizardWindowIfOpen()) w->Close();
     testsupport::runEventsFor(20);
 }
 
@@ -135,6 +146,108 @@ TEST_F(WizardNavigation, Screenshots)
         EXPECT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(QString(PEL_TEST_ARTIFACTS) + "/" + names[page]));
     }
+}
+
+
+// A fresh settings database in the test's own Documents folder, and the operator window.
+class WizardWithStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrefsModule::Release();
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Pellucarte Prefs";
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        ASSERT_TRUE(PrefsModule::LoadSettingsDB());
+        MessageBoxScript::clear();
+        testsupport::freshCommandWindow();
+    }
+    void TearDown() override
+    {
+        closeWizard();
+        testsupport::closeCommandWindow();
+        MessageBoxScript::clear();
+        PrefsModule::Release();
+    }
+
+    static std::string wizardFlag()
+    {
+        auto rs = PrefsModule::PelSettingsDB->SQLSelect("SELECT WizardOn FROM Wizard");
+        return rs && !rs->Eof() ? rs->Field("WizardOn").StringValue() : "(no row)";
+    }
+    static int setCount()
+    {
+        auto rs = PrefsModule::PelSettingsDB->SQLSelect("SELECT count(*) AS n FROM Setup");
+        return rs && !rs->Eof() ? static_cast<int>(rs->Field("n").IntegerValue()) : -1;
+    }
+    // A press on a control, as the mouse gives it.
+    static void press(QWidget* w)
+    {
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4));
+        testsupport::runEventsFor(20);
+    }
+};
+
+TEST_F(WizardWithStore, CancelAnsweredNoKeepsTheWizardAsItWas)
+{
+    Wizard& w = openWizard();
+    MessageBoxScript::queue(BoxAnswer::No);
+    press(w.PushButton9);
+    ASSERT_EQ(MessageBoxScript::shownTexts(),
+              std::vector<std::string>{"You are about to exit the Setup Wizard.\nAre you sure you wish to do this?"});
+    EXPECT_EQ(MessageBoxScript::shown()[0].buttons, platform::BoxButtons::YesNo);
+    EXPECT_EQ(MessageBoxScript::shown()[0].icon, platform::BoxIcon::Question);
+    EXPECT_EQ(WizardWindowIfOpen(), &w);
+    EXPECT_EQ(w.Page(), 0);
+    EXPECT_EQ(w.Height(), 567);
+}
+
+TEST_F(WizardWithStore, CancelAnsweredYesClosesAndWritesNothing)
+{
+    Wizard& w = openWizard();
+    w.PushButton3->Push();
+    w.PushButton10->Push();
+    MessageBoxScript::queue(BoxAnswer::Yes);
+    press(w.PushButton9);
+    EXPECT_EQ(WizardWindowIfOpen(), nullptr);
+    EXPECT_EQ(setCount(), 0);
+    EXPECT_EQ(wizardFlag(), "True");
+    EXPECT_EQ(CommandWindow().OpenPrefs->Mode(), 0);
+}
+
+TEST_F(WizardWithStore, LinkAnsweredNoChangesNothing)
+{
+    Wizard& w = openWizard();
+    MessageBoxScript::queue(BoxAnswer::No);
+    press(w.StaticText15);
+    ASSERT_EQ(MessageBoxScript::shownTexts(),
+              std::vector<std::string>{"You are leaving the Setup Wizard and going to your Preferences settings.\n"
+                                       "Are you sure you wish to do this?"});
+    EXPECT_EQ(WizardWindowIfOpen(), &w);
+    EXPECT_EQ(wizardFlag(), "True");
+    EXPECT_EQ(CommandWindow().OpenPrefs->Mode(), 0);
+}
+
+TEST_F(WizardWithStore, LinkAnsweredYesStoresFalseClosesAndArmsTheEditorTimer)
+{
+    Wizard& w = openWizard();
+    MessageBoxScript::queue(BoxAnswer::Yes);
+    press(w.StaticText15);
+    EXPECT_EQ(WizardWindowIfOpen(), nullptr);
+    EXPECT_EQ(wizardFlag(), "False");
+    EXPECT_EQ(CommandWindow().OpenPrefs->Mode(), 1);
+    EXPECT_EQ(CommandWindow().OpenPrefs->Period(), 100);
+    EXPECT_EQ(setCount(), 0);
+}
+
+TEST_F(WizardWithStore, LinkStoresTheFlagEvenWithoutItsRow)
+{
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->SQLExecute("DELETE FROM Wizard"));
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+    Wizard& w = openWizard();
+    MessageBoxScript::queue(BoxAnswer::Yes);
+    press(w.StaticText15);
+    EXPECT_EQ(wizardFlag(), "False");
 }
 
 }

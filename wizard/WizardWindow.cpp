@@ -18,6 +18,11 @@
 #include "platform/Slider.h"
 #include "platform/TextField.h"
 #include "platform/UpDownArrows.h"
+#include "editor/SettingsRow.h"
+#include "operator/CommandWindow.h"
+#include "platform/Database.h"
+#include "platform/Timer.h"
+#include "settings/PrefsModule.h"
 #include "shell/ProjectPictures.h"
 
 using namespace platform;
@@ -65,7 +70,7 @@ class WizardWindow& WizardWindow()
     return slot.get([] { return new class WizardWindow(); });
 }
 
-class WizardWindow* ExistingWizardWindow() { return slot.existing(); }
+class WizardWindow* WizardWindowIfOpen() { return slot.existing(); }
 
 int WizardWindow::Page() const { return StepsPanel->Value(); }
 
@@ -444,7 +449,7 @@ void WizardWindow::StepsPanel_Change()
 
 bool WizardWindow::PushButton9_MouseDown()
 {
-    if (MessageBox("You are about to exit the Setup Wizard.\rAre you sure you wish to do this?", BoxButtons::YesNo,
+    if (MessageBox("You are about to exit the Setup Wizard.\nAre you sure you wish to do this?", BoxButtons::YesNo,
                    BoxIcon::Question) == BoxAnswer::Yes)
         Close();
     return false;
@@ -452,10 +457,16 @@ bool WizardWindow::PushButton9_MouseDown()
 
 bool WizardWindow::StaticText15_MouseDown()
 {
-    if (MessageBox("You are leaving the Setup Wizard and going to your Preferences settings.\r"
+    if (MessageBox("You are leaving the Setup Wizard and going to your Preferences settings.\n"
                    "Are you sure you wish to do this?",
                    BoxButtons::YesNo, BoxIcon::Question) != BoxAnswer::Yes)
         return false;
+    // From now on "Create Slideshow Settings..." opens the editor. A flag that cannot be written is
+    // reported; the switch goes on, the next "Create" then opens the wizard again.
+    Database& db = *PrefsModule::PelSettingsDB;
+    if (writeWizardFlag(db, false)) db.Commit();
+    else PrefsModule::DisplayDatabaseError(db, true);
+    CommandWindow().OpenPrefs->setMode(1);
     Close();
     return false;
 }

@@ -201,4 +201,4 @@ private:
 // The one wizard: the open one, or a new one made, laid out and opened.
 class WizardWindow& WizardWindow();
 // The open wizard, or none: never makes one.
-class WizardWindow* ExistingWizardWindow();
+class WizardWindow* WizardWindowIfOpen();
