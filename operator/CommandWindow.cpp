@@ -1,15 +1,21 @@
 #include "operator/CommandWindow.h"
 
 #include <QColor>
+#include <QPainter>
+#include <algorithm>
 
 #include "operator/CommandWindowLayout.h"
+#include "operator/MonitorRule.h"
+#include "operator/PreviewLetterBox.h"
 #include "platform/BevelButton.h"
 #include "platform/BusyWheel.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
+#include "platform/Convert.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
+#include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/PushButton.h"
 #include "platform/Screens.h"
@@ -17,13 +23,19 @@
 #include "platform/Timer.h"
 #include "platform/UpDownArrows.h"
 #include "settings/Items.h"
+#include "settings/PrefsModule.h"
 #include "shell/AutoUpdater.h"
 #include "shell/ProjectPictures.h"
+#include "show/SlideShowWindow.h"
 
+using platform::sameText;
 namespace Layout = CommandWindowLayout;
 
 namespace {
 
+constexpr const char* kSetsPlaceholder = "Select Slideshow Settings...";
+constexpr const char* kManagerRow = "Add/Remove...";
+constexpr const char* kMonitorPlaceholder = "Select a Monitor...";
 constexpr const char* kNoFolder = "Not Selected";
 const QColor kAlertRed(201, 0, 0);
 
@@ -33,6 +45,11 @@ platform::WindowSlot<class CommandWindow>& slot()
     return theSlot;
 }
 
+// The show windows as this window reaches them: opening one only to start a show; asking and
+// steering never opens one.
+class SlideShowWindow* existingShow(int show) { return SlideShowWindowIfOpen(show); }
+class SlideShowWindow& openShow(int show) { return SlideShowWindowOf(show); }
+
 platform::Picture pictureNamed(const char* accessor)
 {
     if (!accessor) return {};
@@ -40,6 +57,9 @@ platform::Picture pictureNamed(const char* accessor)
         if (std::string_view(entry.accessor) == accessor) return entry.get();
     return {};
 }
+
+// An interval as the field shows it: a plain decimal number (4, 1.5).
+std::string intervalText(double seconds) { return QString::number(seconds, 'g', 15).toStdString(); }
 
 }
 
@@ -177,18 +197,38 @@ void CommandWindow::bindHandlers()
 {
     for (int show : {1, 2}) {
         ShowPanel& p = panel(show);
+        p.StartSlideshowBtn->onAction = [this, show] { StartSlide(show); };
+        p.Playbtn->onAction = [this, show] { PlayPressed(show); };
+        p.PrevBtn->onAction = [this, show] { PrevPressed(show); };
+        p.NextBtn->onAction = [this, show] { NextPressed(show); };
+        p.Portrait->onAction = [this, show] { PortraitChanged(show); };
+        p.SlideSpeedText->onLostFocus = [this, show] { IntervalLostFocus(show); };
+        p.SlideSpeedArrows->onUp = [this, show] { IntervalStep(show, +1); };
+        p.SlideSpeedArrows->onDown = [this, show] { IntervalStep(show, -1); };
+        p.MonitorPop->onChange = [this, show] { MonitorChanged(show); };
+        p.SettingsPop->onChange = [this, show] { SettingsChanged(show); };
         p.BtnToggle->Action = [this, show] {
             ShowPanel& q = panel(show);
             q.IsPlaying = !q.IsPlaying;
             q.Playbtn->setIcon(q.IsPlaying ? ProjectPictures::Play_Btn() : ProjectPictures::Pause_Btn());
         };
     }
+    PreviewCanvas->onPaint = [this](QPainter& painter) {
+        if (!sameText(StartSlideshowBtn->Caption(), "stop")) return;
+        class SlideShowWindow* show = existingShow(1);
+        if (!show || show->p.isNull()) return;
+        const QImage preview =
+            platform::drawableImage(letterBoxed(show->p, PreviewCanvas->width(), PreviewCanvas->height()));
+        painter.drawImage(0, 0, preview);
+    };
+    SettingsPop2->onOpen = [this] { PopulateSettingsList(); };
     MonitorPop1->onOpen = [this] {
         for (int k = 1; k <= platform::ScreenCount(); ++k) MonitorPop1->AddRow("Monitor " + std::to_string(k));
     };
     ResizeBtn->onAction = [this] { SizerToggleTimer->setMode(1); };
     SizerToggleTimer->Action = [this] { SizerToggleTimer_Action(); };
-    HideCommandWindowBtn->onAction = [] { CommandWindow().Hide(); };
+    // The accessor, not this class's constructor.
+    HideCommandWindowBtn->onAction = [] { ::CommandWindow().Hide(); };
     QObject::connect(&UpdateNotice::instance(), &UpdateNotice::raised, this, [this] { UpdateText->setVisible(true); });
 }
 
@@ -230,7 +270,24 @@ void CommandWindow::Event_Open()
 
     for (int k = 1; k <= screens; ++k) MonitorPop->AddRow("Monitor " + std::to_string(k));
 
+    PopulateSettingsList();
+
     if (UpdateNotice::instance().isRaised()) UpdateText->setVisible(true);
+}
+
+bool CommandWindow::Event_KeyDown(const std::string& key)
+{
+    // Return and Enter press a default Start button, as in a dialog.
+    if (key != "\r" && key != "\x03") return false;
+    for (int show : {1, 2}) {
+        platform::PushButton* start = panel(show).StartSlideshowBtn;
+        const bool inView = start->mapTo(content(), QPoint(0, 0)).x() < Width();
+        if (start->Default() && start->isEnabled() && inView) {
+            start->Push();
+            return true;
+        }
+    }
+    return false;
 }
 
 void CommandWindow::placeAnchored()
@@ -254,3 +311,190 @@ void CommandWindow::SizerToggleTimer_Action()
     placeAnchored();
 }
 
+// ---- settings-set lists ----
+
+void CommandWindow::PopulateSettingsList()
+{
+    SettingsPop->DeleteAllRows();
+    SettingsPop2->DeleteAllRows();
+    std::optional<platform::RecordSet> rows;
+    if (PrefsModule::PelSettingsDB) rows = PrefsModule::PelSettingsDB->SQLSelect("SELECT SettingsName FROM Setup");
+    SettingsPop->AddRow(kSetsPlaceholder);
+    SettingsPop2->AddRow(kSetsPlaceholder);
+    if (rows && !rows->Eof()) {
+        SettingsPop->AddSeparator();
+        SettingsPop2->AddSeparator();
+        for (; !rows->Eof(); rows->MoveNext()) {
+            const std::string name = rows->Field("SettingsName").StringValue();
+            SettingsPop->AddRow(name);
+            SettingsPop2->AddRow(name);
+        }
+        rows->Close();
+        SettingsPop->AddSeparator();
+        SettingsPop2->AddSeparator();
+        SettingsPop->AddRow(kManagerRow);
+        SettingsPop2->AddRow(kManagerRow);
+    }
+    SettingsPop->setListIndex(0);
+    SettingsPop2->setListIndex(0);
+}
+
+void CommandWindow::SettingsChanged(int show)
+{
+    ShowPanel& p = panel(show);
+    const std::string text = p.SettingsPop->Text();
+    if (sameText(text, kManagerRow)) return;   // the settings manager opens from here
+    if (sameText(p.DirectoryNameText->Text(), kNoFolder)) return;
+    if (sameText(text, kSetsPlaceholder)) {
+        if (!isRunning(show)) p.StartSlideshowBtn->setEnabled(false);
+        return;
+    }
+    const bool monitorChosen = !sameText(p.MonitorPop->Text(), kMonitorPlaceholder);
+    if (monitorChosen || (show == 1 && platform::ScreenCount() < 2)) p.StartSlideshowBtn->setEnabled(true);
+}
+
+// ---- starting and stopping ----
+
+bool CommandWindow::isRunning(int show) const
+{
+    const ShowPanel& p = show == 2 ? panel2_ : panel1_;
+    return sameText(p.StartSlideshowBtn->Caption(), "Stop");
+}
+
+void CommandWindow::StartSlide(int show)
+{
+    ShowPanel& p = panel(show);
+    if (!sameText(p.StartSlideshowBtn->Caption(), "Start")) {
+        // A running show can always be stopped, its folder gone or not.
+        p.StartSlideshowBtn->setCaption("Start");
+        p.StartSlideshowBtn->setDefault(true);
+        if (class SlideShowWindow* window = existingShow(show)) window->Close();
+        panelStopped(show);
+        return;
+    }
+    const platform::FolderItem& source = sourceOf(show);
+    if (source.isNull() || !source.Exists()) {
+        platform::MessageBox("The selected folder has been moved or renamed. Please select another folder.",
+                             platform::BoxButtons::OK, platform::BoxIcon::Caution);
+        return;
+    }
+    if (!runShow(show, source)) {
+        // The show's window could not read its settings and has closed: nothing runs.
+        p.StartSlideshowBtn->setCaption("Start");
+        panelStopped(show);
+        return;
+    }
+    p.StartSlideshowBtn->setEnabled(true);
+    p.StartSlideshowBtn->setCaption("Stop");
+    HideCommandWindowBtn->setEnabled(true);
+    p.SlideSpeedArrows->setEnabled(true);
+}
+
+// The panel's controls once its show has stopped (its window closed).
+void CommandWindow::panelStopped(int show)
+{
+    ShowPanel& p = panel(show);
+    p.FileUpdateText->setVisible(false);
+    p.FileUpdateWheel->setVisible(false);
+    setMenuBarVisible(true);
+    p.Playbtn->setEnabled(false);
+    p.PrevBtn->setEnabled(false);
+    p.NextBtn->setEnabled(false);
+    p.PreviewCanvas->setBackdrop(ProjectPictures::Pellucarte_No_Preview());
+    p.SlideSpeedArrows->setEnabled(false);
+    HideCommandWindowBtn->setEnabled(Items::SlideShowRunning);
+}
+
+bool CommandWindow::runShow(int show, const platform::FolderItem& folder)
+{
+    const platform::FolderItem shown = folder.Directory() ? folder : folder.Parent();
+    if (class SlideShowWindow* open = existingShow(show); open && open->Visible()) open->Close();
+    return openShow(show).run(shown);
+}
+
+// ---- steering ----
+
+void CommandWindow::PlayPressed(int show)
+{
+    panel(show).BtnToggle->setMode(1);
+    class SlideShowWindow* window = existingShow(show);
+    if (!window) return;
+    window->Timer1->setMode(window->Timer1->Mode() == 0 ? 2 : 0);
+}
+
+void CommandWindow::PrevPressed(int show)
+{
+    class SlideShowWindow* window = existingShow(show);
+    if (!window) return;
+    window->getnext(window->Settings.Columns == 2 ? -2 : -1);
+    window->showcurrent();
+}
+
+void CommandWindow::NextPressed(int show)
+{
+    class SlideShowWindow* window = existingShow(show);
+    if (!window) return;
+    window->getnext(1);
+    window->showcurrent();
+}
+
+void CommandWindow::PortraitChanged(int show)
+{
+    (show == 2 ? Items::PortraitRotate2 : Items::PortraitRotate1) = panel(show).Portrait->Value();
+}
+
+void CommandWindow::IntervalLostFocus(int show)
+{
+    ShowPanel& p = panel(show);
+    const double value = platform::Val(p.SlideSpeedText->Text());
+    if (value < 1) p.SlideSpeedText->setText("1");
+    else if (value > 10) p.SlideSpeedText->setText("10");
+    if (!p.Playbtn->isEnabled()) return;
+    if (class SlideShowWindow* window = existingShow(show))
+        window->Timer1->setPeriod(platform::whole(platform::Val(p.SlideSpeedText->Text()) * 1000));
+}
+
+void CommandWindow::IntervalStep(int show, int delta)
+{
+    ShowPanel& p = panel(show);
+    const double value = std::clamp(platform::Val(p.SlideSpeedText->Text()) + delta, 1.0, 10.0);
+    p.SlideSpeedText->setText(intervalText(value));
+    if (class SlideShowWindow* window = existingShow(show)) window->Timer1->setPeriod(platform::whole(value * 1000));
+}
+
+// ---- monitor lists ----
+
+void CommandWindow::moveShow(int show, int monitor)
+{
+    if (class SlideShowWindow* window = existingShow(show)) window->movetoscreen(platform::Screen(monitor - 1), 1);
+}
+
+void CommandWindow::MonitorChanged(int show)
+{
+    const int other = show == 1 ? 2 : 1;
+    const int n = panel(show).MonitorPop->ListIndex();
+    if (n > 0) {
+        monitorOf(show) = n;
+        using K = MonitorEffect::Kind;
+        for (const MonitorEffect& e : monitorChoiceEffects(n, panel(other).MonitorPop->ListIndex(),
+                                                           platform::ScreenCount(), isRunning(show), isRunning(other))) {
+            switch (e.kind) {
+            case K::MoveThis: moveShow(show, e.monitor); break;
+            case K::MoveOther: moveShow(other, e.monitor); break;
+            case K::SetOtherNumber: monitorOf(other) = e.monitor; break;
+            case K::SetOtherRow: panel(other).MonitorPop->setListIndex(e.monitor); break;
+            }
+        }
+    }
+    applyStartRule(show);
+}
+
+void CommandWindow::applyStartRule(int show)
+{
+    ShowPanel& p = panel(show);
+    const bool ready = !sameText(p.SettingsPop->Text(), kSetsPlaceholder) &&
+                       !sameText(p.MonitorPop->Text(), kMonitorPlaceholder) &&
+                       !sameText(p.DirectoryNameText->Text(), kNoFolder);
+    // A running show's Stop button is never taken away.
+    if (ready || !isRunning(show)) p.StartSlideshowBtn->setEnabled(ready);
+}

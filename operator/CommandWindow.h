@@ -114,15 +114,46 @@ public:
     // A control by its name, or null.
     platform::Control* control(const std::string& name) const;
 
+    // Refills both settings-set lists from the settings database and selects their first rows.
+    void PopulateSettingsList();
+
+    // The Start buttons' action: starts the show, or stops it when it runs.
+    void StartSlide1() { StartSlide(1); }
+    void StartSlide2() { StartSlide(2); }
+    void StartSlide(int show);
+    // Starts the show's window on the folder (its parent when it is a file); true when it started.
+    bool run(const platform::FolderItem& folder) { return runShow(1, folder); }
+    bool run1(const platform::FolderItem& folder) { return runShow(2, folder); }
+    bool runShow(int show, const platform::FolderItem& folder);
+
+    // Whether the panel's show runs, as its Start button tells it.
+    bool isRunning(int show) const;
+
+    // The steering of a running show, as the panel's controls do it.
+    void PlayPressed(int show);
+    void PrevPressed(int show);
+    void NextPressed(int show);
+    void IntervalLostFocus(int show);
+    void IntervalStep(int show, int delta);
+
+    // The change handling of a panel's lists and portrait box (also when code changes them).
+    void MonitorChanged(int show);
+    void SettingsChanged(int show);
+    void PortraitChanged(int show);
+
     // The width toggle's action: narrow when wide, wide when narrow.
     void SizerToggleTimer_Action();
 
     void Event_Open() override;
+    bool Event_KeyDown(const std::string& key) override;
 
 private:
     void createControls();
     void bindHandlers();
+    void panelStopped(int show);
+    void applyStartRule(int show);
     void placeAnchored();
+    void moveShow(int show, int monitor);
 
     ShowPanel panel1_, panel2_;
     std::map<std::string, platform::Control*> controls_;

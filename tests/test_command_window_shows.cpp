@@ -1,0 +1,518 @@
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/SettingsRow.h"
+#include "operator/CommandWindow.h"
+#include "platform/BevelButton.h"
+#include "platform/BusyWheel.h"
+#include "platform/Canvas.h"
+#include "platform/CheckBox.h"
+#include "platform/Database.h"
+#include "platform/Label.h"
+#include "platform/MessageBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/PushButton.h"
+#include "platform/Screens.h"
+#include "platform/TextField.h"
+#include "platform/Timer.h"
+#include "platform/UpDownArrows.h"
+#include "settings/Items.h"
+#include "settings/PrefsModule.h"
+#include "shell/ProjectPictures.h"
+#include "show/SlideShowWindow.h"
+#include "support/JpegFixtures.h"
+#include "support/OperatorWindow.h"
+#include "support/Wait.h"
+
+using platform::FolderItem;
+
+namespace {
+
+SettingsRow setNamed(const std::string& name, int columns = 1)
+{
+    SettingsRow row;
+    row.SettingsName = name;
+    row.Columns = columns;
+    row.Rows = 1;
+    row.Shrink = 10;
+    row.TextAlign = "Center";
+    return row;
+}
+
+std::vector<std::string> rowsOf(const platform::PopupMenu* pop)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < pop->RowCount(); ++i) rows.push_back(pop->IsSeparator(i) ? "-" : pop->RowText(i));
+    return rows;
+}
+
+bool samePicture(const platform::Picture& a, const platform::Picture& b)
+{
+    return !a.isNull() && a.image() == b.image();
+}
+
+// A settings database in a temporary folder, a folder of small photos, and the operator window.
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        auto db = std::make_shared<platform::Database>(dir.filePath("Pellucarte Settings.db").toStdString());
+        ASSERT_TRUE(db->CreateDatabaseFile());
+        ASSERT_TRUE(db->SQLExecute(PrefsModule::SettingsTableStatement));
+        ASSERT_TRUE(db->Commit());
+        PrefsModule::PelSettingsDB = db;
+        Items::Reset();
+        platform::MessageBoxScript::clear();
+        photos = photoFolder("photos", 4);
+    }
+
+    void TearDown() override
+    {
+        for (int show : {1, 2})
+            if (class SlideShowWindow* w = SlideShowWindowIfOpen(show)) w->Close();
+        testsupport::closeCommandWindow();
+        testsupport::runEventsFor(1);
+        PrefsModule::PelSettingsDB.reset();
+        Items::Reset();
+        platform::MessageBoxScript::clear();
+    }
+
+    FolderItem photoFolder(const QString& name, int count)
+    {
+        QDir(dir.path()).mkpath(name);
+        static const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+        for (int i = 1; i <= count; ++i)
+            fixtures::writeFile(dir.filePath(name + QString("/%1.jpg").arg(i, 2, 10, QChar('0'))),
+                                fixtures::makeJpeg(fixtures::flat(300, 200, colours[(i - 1) % 4])));
+        return FolderItem(dir.filePath(name).toStdString());
+    }
+
+    void addSets(const std::vector<std::string>& names, int columns = 1)
+    {
+        for (const std::string& name : names) ASSERT_TRUE(insertSettingsRow(*PrefsModule::PelSettingsDB, setNamed(name, columns)));
+        ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+    }
+
+    // What the folder choice leaves behind: the panel's show folder, its label and the watch.
+    static void chooseFolder(class CommandWindow& w, int show, const FolderItem& folder)
+    {
+        w.sourceOf(show) = folder;
+        (show == 2 ? Items::WatchDirectory1 : Items::WatchDirectory) = folder;
+        w.panel(show).DirectoryNameText->setText(folder.Name());
+    }
+
+    // The operator's picks in the lists, as from the mouse.
+    static void pick(platform::PopupMenu* pop, const std::string& text)
+    {
+        const int row = pop->FindRow(text);
+        ASSERT_GE(row, 0) << text;
+        pop->setCurrentIndex(row);
+    }
+
+    // A panel ready to start: a set, a folder and a monitor chosen.
+    void ready(class CommandWindow& w, int show, const std::string& set, const std::string& monitor, const FolderItem& folder)
+    {
+        chooseFolder(w, show, folder);
+        pick(w.panel(show).SettingsPop, set);
+        pick(w.panel(show).MonitorPop, monitor);
+    }
+
+    static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+    QTemporaryDir dir;
+    FolderItem photos;
+};
+
+}
+
+TEST_F(PanelTest, SettingsListsHoldThePlaceholderTheSetsAndTheManagerRow)
+{
+    const struct { const char* what; std::vector<std::string> sets; std::vector<std::string> rows; } cases[] = {
+        {"no set", {}, {"Select Slideshow Settings..."}},
+        {"one set", {"A"}, {"Select Slideshow Settings...", "-", "A", "-", "Add/Remove..."}},
+        {"several, in table order, quotes and placeholder names kept",
+         {"Zeta", "It's \"B\"", "Select Slideshow Settings...", "add/remove..."},
+         {"Select Slideshow Settings...", "-", "Zeta", "It's \"B\"", "Select Slideshow Settings...", "add/remove...", "-",
+          "Add/Remove..."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(PrefsModule::PelSettingsDB->SQLExecute("DELETE FROM Setup"));
+        addSets(c.sets);
+        class CommandWindow& w = testsupport::freshCommandWindow();
+        EXPECT_EQ(rowsOf(w.SettingsPop), c.rows);
+        EXPECT_EQ(rowsOf(w.SettingsPop2), c.rows);
+        EXPECT_EQ(w.SettingsPop->ListIndex(), 0);
+        EXPECT_EQ(w.SettingsPop2->ListIndex(), 0);
+    }
+}
+
+TEST_F(PanelTest, SettingsListWithoutDatabaseHoldsThePlaceholderOnly)
+{
+    PrefsModule::PelSettingsDB.reset();
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    EXPECT_EQ(rowsOf(w.SettingsPop), std::vector<std::string>{"Select Slideshow Settings..."});
+}
+
+TEST_F(PanelTest, StartIsEnabledOnceSetFolderAndMonitorAreChosen)
+{
+    addSets({"A"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    for (int show : {1, 2}) {
+        SCOPED_TRACE(show);
+        platform::PushButton* start = w.panel(show).StartSlideshowBtn;
+        pick(w.panel(show).SettingsPop, "A");
+        EXPECT_FALSE(start->Enabled()) << "no folder";
+        chooseFolder(w, show, photos);
+        pick(w.panel(show).SettingsPop, "Select Slideshow Settings...");
+        pick(w.panel(show).SettingsPop, "A");
+        EXPECT_FALSE(start->Enabled()) << "two screens and no monitor";
+        pick(w.panel(show).MonitorPop, show == 1 ? "Monitor 2" : "Monitor 1");
+        EXPECT_TRUE(start->Enabled());
+        pick(w.panel(show).SettingsPop, "Select Slideshow Settings...");
+        EXPECT_FALSE(start->Enabled());
+        pick(w.panel(show).SettingsPop, "A");
+        EXPECT_TRUE(start->Enabled());
+        pick(w.panel(show).MonitorPop, "Select a Monitor...");
+        EXPECT_FALSE(start->Enabled());
+    }
+}
+
+TEST_F(PanelTest, FolderLabelReadingNotSelectedCountsAsNoFolder)
+{
+    addSets({"A"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    w.SlideshowSource = photos;
+    w.DirectoryNameText->setText("NOT SELECTED");
+    pick(w.MonitorPop, "Monitor 2");
+    pick(w.SettingsPop, "A");
+    EXPECT_FALSE(w.StartSlideshowBtn->Enabled());
+}
+
+TEST_F(PanelTest, AWholeShowDrivenThroughThePanel)
+{
+    addSets({"One up"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+    ASSERT_TRUE(w.StartSlideshowBtn->isEnabled());
+    EXPECT_EQ(w.Slideshow, 2);
+
+    click(w.StartSlideshowBtn);
+    class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+    ASSERT_NE(show, nullptr);
+    EXPECT_TRUE(Items::SlideShowRunning);
+    EXPECT_EQ(w.StartSlideshowBtn->Caption(), "Stop");
+    EXPECT_TRUE(w.Playbtn->isEnabled());
+    EXPECT_TRUE(w.PrevBtn->isEnabled());
+    EXPECT_TRUE(w.NextBtn->isEnabled());
+    EXPECT_TRUE(w.SlideSpeedArrows->isEnabled());
+    EXPECT_TRUE(w.HideCommandWindowBtn->isEnabled());
+    EXPECT_EQ(show->Timer1->Mode(), 2);
+    EXPECT_EQ(show->Timer1->Period(), 3000);
+    EXPECT_EQ(show->frameGeometry().topLeft(), QPoint(platform::Screen(1)->Left, platform::Screen(1)->Top));
+    EXPECT_EQ(show->CurrentDirectory, photos);
+    ASSERT_FALSE(show->p.isNull());
+    EXPECT_FALSE(w.PreviewCanvas->Drawing().isNull()) << "the first screen is mirrored into the preview";
+
+    click(w.Playbtn);
+    EXPECT_EQ(show->Timer1->Mode(), 0) << "paused";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.panel(1).IsPlaying; }, 2000));
+    EXPECT_TRUE(samePicture(w.Playbtn->Icon(), ProjectPictures::Play_Btn()));
+
+    const int first = show->index;
+    click(w.NextBtn);
+    EXPECT_EQ(show->index, first + 1);
+    EXPECT_EQ(show->Timer1->Mode(), 0) << "stepping leaves a paused show paused";
+    click(w.PrevBtn);
+    EXPECT_EQ(show->index, first);
+
+    click(w.Playbtn);
+    EXPECT_EQ(show->Timer1->Mode(), 2) << "resumed";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !w.panel(1).IsPlaying; }, 2000));
+    EXPECT_TRUE(samePicture(w.Playbtn->Icon(), ProjectPictures::Pause_Btn()));
+
+    click(w.StartSlideshowBtn);
+    EXPECT_EQ(SlideShowWindowIfOpen(1), nullptr);
+    EXPECT_FALSE(Items::SlideShowRunning);
+    EXPECT_EQ(w.StartSlideshowBtn->Caption(), "Start");
+    EXPECT_TRUE(w.StartSlideshowBtn->Default());
+    EXPECT_TRUE(w.StartSlideshowBtn->isEnabled());
+    EXPECT_FALSE(w.Playbtn->isEnabled());
+    EXPECT_FALSE(w.PrevBtn->isEnabled());
+    EXPECT_FALSE(w.NextBtn->isEnabled());
+    EXPECT_FALSE(w.SlideSpeedArrows->isEnabled());
+    EXPECT_FALSE(w.HideCommandWindowBtn->isEnabled());
+    EXPECT_TRUE(w.PreviewCanvas->Drawing().isNull()) << "the stopped preview shows its backdrop";
+    EXPECT_TRUE(samePicture(w.PreviewCanvas->Backdrop(), ProjectPictures::Pellucarte_No_Preview()));
+    EXPECT_TRUE(w.MenuBarVisible() || !w.qtMenuBar());
+}
+
+TEST_F(PanelTest, ReturnPressesTheDefaultStartButton)
+{
+    addSets({"One up"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+    click(w.StartSlideshowBtn);
+    click(w.StartSlideshowBtn);
+    ASSERT_TRUE(w.StartSlideshowBtn->Default());
+    ASSERT_EQ(SlideShowWindowIfOpen(1), nullptr);
+
+    QTest::keyClick(&w, Qt::Key_Return);
+    EXPECT_NE(SlideShowWindowIfOpen(1), nullptr);
+    EXPECT_EQ(w.StartSlideshowBtn->Caption(), "Stop");
+}
+
+TEST_F(PanelTest, StartWithTheFolderGoneWarnsAndStopAlwaysWorks)
+{
+    addSets({"One up"});
+    const FolderItem doomed = photoFolder("doomed", 2);
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", doomed);
+    ASSERT_TRUE(QDir(QString::fromStdString(doomed.AbsolutePath())).removeRecursively());
+
+    click(w.StartSlideshowBtn);
+    EXPECT_EQ(platform::MessageBoxScript::shownTexts(),
+              std::vector<std::string>{"The selected folder has been moved or renamed. Please select another folder."});
+    EXPECT_EQ(platform::MessageBoxScript::shown().back().icon, platform::BoxIcon::Caution);
+    EXPECT_EQ(w.StartSlideshowBtn->Caption(), "Start");
+    EXPECT_EQ(SlideShowWindowIfOpen(1), nullptr);
+
+    // A show whose folder goes while it runs can still be stopped.
+    photoFolder("doomed", 2);
+    click(w.StartSlideshowBtn);
+    ASSERT_NE(SlideShowWindowIfOpen(1), nullptr);
+    ASSERT_TRUE(QDir(QString::fromStdString(doomed.AbsolutePath())).removeRecursively());
+    platform::MessageBoxScript::clear();
+    click(w.StartSlideshowBtn);
+    EXPECT_EQ(SlideShowWindowIfOpen(1), nullptr);
+    EXPECT_EQ(w.StartSlideshowBtn->Caption(), "Start");
+    EXPECT_TRUE(platform::MessageBoxScript::shownTexts().empty());
+}
+
+TEST_F(PanelTest, ShowFolderNamingAFileStartsOnItsParent)
+{
+    addSets({"One up"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+    w.SlideshowSource = photos.Child("01.jpg");
+    click(w.StartSlideshowBtn);
+    ASSERT_NE(SlideShowWindowIfOpen(1), nullptr);
+    EXPECT_EQ(SlideShowWindowIfOpen(1)->CurrentDirectory, photos);
+}
+
+TEST_F(PanelTest, FailedStartLeavesThePanelStopped)
+{
+    addSets({"One up"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->SQLExecute("DELETE FROM Setup"));
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+
+    click(w.StartSlideshowBtn);
+    EXPECT_EQ(platform::MessageBoxScript::shownTexts(), std::vector<std::string>{"There is a problem reading your settings."});
+    EXPECT_EQ(w.StartSlideshowBtn->Caption(), "Start");
+    EXPECT_TRUE(w.StartSlideshowBtn->isEnabled()) << "the operator may try again";
+    for (platform::Control* off : std::initializer_list<platform::Control*>{w.Playbtn, w.PrevBtn, w.NextBtn, w.SlideSpeedArrows, w.HideCommandWindowBtn})
+        EXPECT_FALSE(off->asWidget()->isEnabled()) << off->Name();
+    EXPECT_FALSE(Items::SlideShowRunning);
+
+    // The steering controls open no window of their own.
+    w.SlideSpeedText->setText("5");
+    w.IntervalLostFocus(1);
+    w.PlayPressed(1);
+    w.NextPressed(1);
+    w.IntervalStep(1, 1);
+    ASSERT_TRUE(testsupport::waitUntil([] { return SlideShowWindowIfOpen(1) == nullptr; }, 2000));
+    testsupport::runEventsFor(200);
+    EXPECT_EQ(SlideShowWindowIfOpen(1), nullptr);
+}
+
+TEST_F(PanelTest, HideControlsAfterAStopFollowsShowOne)
+{
+    addSets({"One up"});
+    const FolderItem second = photoFolder("second", 2);
+    struct Case { const char* what; bool startOne, startTwo; int stop; bool hideEnabled; };
+    const Case cases[] = {
+        {"stop show 1 while show 2 runs", true, true, 1, false},
+        {"stop show 2 while show 1 runs", true, true, 2, true},
+        {"stop show 2 alone", false, true, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        class CommandWindow& w = testsupport::freshCommandWindow();
+        ready(w, 1, "One up", "Monitor 2", photos);
+        ready(w, 2, "One up", "Monitor 1", second);
+        if (c.startOne) click(w.StartSlideshowBtn);
+        if (c.startTwo) click(w.StartSlideshowBtn1);
+        ASSERT_EQ(w.isRunning(1), c.startOne);
+        ASSERT_TRUE(w.isRunning(2));
+        click(w.panel(c.stop).StartSlideshowBtn);
+        EXPECT_EQ(w.HideCommandWindowBtn->isEnabled(), c.hideEnabled);
+        for (int show : {1, 2})
+            if (class SlideShowWindow* open = SlideShowWindowIfOpen(show)) open->Close();
+    }
+}
+
+TEST_F(PanelTest, HideControlsHidesTheWindowWhileTheShowRuns)
+{
+    addSets({"One up"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+    click(w.StartSlideshowBtn);
+    ASSERT_TRUE(w.HideCommandWindowBtn->isEnabled());
+    ASSERT_TRUE(w.HideCommandWindowBtn->isVisible()) << w.HideCommandWindowBtn->Left() << " " << w.Width();
+    click(w.HideCommandWindowBtn);
+    EXPECT_FALSE(w.Visible());
+    EXPECT_NE(SlideShowWindowIfOpen(1), nullptr);
+    EXPECT_TRUE(Items::SlideShowRunning);
+}
+
+TEST_F(PanelTest, IntervalFieldAndArrowsKeepOneToTenSeconds)
+{
+    addSets({"One up"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+    click(w.StartSlideshowBtn);
+    class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+    ASSERT_NE(show, nullptr);
+
+    struct Step { const char* typed; int arrow; const char* text; int period; };
+    const Step steps[] = {
+        {"0", 0, "1", 1000},
+        {"25", 0, "10", 10000},
+        {"abc", 0, "1", 1000},
+        {"7.5", 0, "7.5", 7500},
+        {"2.5", 0, "2.5", 2500},
+        {"3", -1, "2", 2000},
+        {"2.5", -1, "1.5", 1500},
+        {"10", +1, "10", 10000},
+        {"1", -1, "1", 1000},
+        {"0", -1, "1", 1000},      // typed, focus still in the field, then the lower arrow
+        {"15", +1, "10", 10000},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.typed) + " " + std::to_string(s.arrow));
+        w.SlideSpeedText->setText(s.typed);
+        if (s.arrow == 0) w.IntervalLostFocus(1);
+        else if (s.arrow > 0) QTest::mouseClick(w.SlideSpeedArrows, Qt::LeftButton, {}, QPoint(6, 2));
+        else QTest::mouseClick(w.SlideSpeedArrows, Qt::LeftButton, {}, QPoint(6, 20));
+        EXPECT_EQ(w.SlideSpeedText->Text(), s.text);
+        EXPECT_EQ(show->Timer1->Period(), s.period);
+    }
+}
+
+TEST_F(PanelTest, IntervalFieldWithoutAShowOnlyChangesTheText)
+{
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    w.SlideSpeedText->setText("0.2");
+    w.IntervalLostFocus(1);
+    EXPECT_EQ(w.SlideSpeedText->Text(), "1");
+    EXPECT_EQ(SlideShowWindowIfOpen(1), nullptr);
+}
+
+TEST_F(PanelTest, PreviousStepsBackByTwoOnATwoPerRowSet)
+{
+    addSets({"Two up"}, 2);
+    addSets({"One up"}, 1);
+    const FolderItem many = photoFolder("many", 8);
+    for (const auto& [set, stride] : {std::pair{"Two up", -2}, std::pair{"One up", -1}}) {
+        SCOPED_TRACE(set);
+        class CommandWindow& w = testsupport::freshCommandWindow();
+        ready(w, 1, set, "Monitor 2", many);
+        click(w.StartSlideshowBtn);
+        class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+        ASSERT_NE(show, nullptr);
+        click(w.NextBtn);
+        click(w.NextBtn);
+        const int before = show->index;
+        click(w.PrevBtn);
+        const int viaButton = show->index;
+        show->index = before;
+        show->getnext(stride);
+        EXPECT_EQ(viaButton, show->index);
+        show->index = before;
+        show->getnext(stride == -2 ? -1 : -2);
+        EXPECT_NE(viaButton, show->index) << "the other stride lands elsewhere";
+        show->Close();
+    }
+}
+
+TEST_F(PanelTest, PortraitBoxesSetTheShowsFlag)
+{
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    w.Portrait1->setValue(true);
+    EXPECT_TRUE(Items::PortraitRotate1);
+    EXPECT_FALSE(Items::PortraitRotate2);
+    click(w.Portrait2);
+    EXPECT_TRUE(Items::PortraitRotate2);
+    w.Portrait1->setValue(false);
+    EXPECT_FALSE(Items::PortraitRotate1);
+}
+
+TEST_F(PanelTest, MonitorChoiceMovesTheOtherShowOffTheSameMonitor)
+{
+    addSets({"One up"});
+    const FolderItem second = photoFolder("second", 2);
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+    ready(w, 2, "One up", "Monitor 1", second);
+    click(w.StartSlideshowBtn);
+    click(w.StartSlideshowBtn1);
+    ASSERT_TRUE(w.isRunning(1) && w.isRunning(2));
+
+    // Both run; show 1 takes show 2's monitor: show 2 moves next to it.
+    pick(w.MonitorPop, "Monitor 1");
+    EXPECT_EQ(w.Slideshow, 1);
+    EXPECT_EQ(w.Slideshow1, 2);
+    EXPECT_EQ(w.MonitorPop1->Text(), "Monitor 2");
+    EXPECT_EQ(SlideShowWindowIfOpen(1)->geometry().topLeft(), QPoint(platform::Screen(0)->Left, platform::Screen(0)->Top));
+    EXPECT_EQ(SlideShowWindowIfOpen(2)->geometry().topLeft(), QPoint(platform::Screen(1)->Left, platform::Screen(1)->Top));
+    EXPECT_TRUE(w.StartSlideshowBtn1->isEnabled()) << "the moved panel's Start rule ran";
+
+    // Choosing the placeholder while running neither moves the show nor takes its Stop button.
+    pick(w.MonitorPop, "Select a Monitor...");
+    EXPECT_EQ(w.Slideshow, 1);
+    EXPECT_TRUE(w.StartSlideshowBtn->isEnabled());
+}
+
+TEST_F(PanelTest, RefillKeepsARunningShowsStopButton)
+{
+    addSets({"One up"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+    click(w.StartSlideshowBtn);
+    chooseFolder(w, 2, photos);
+    pick(w.SettingsPop2, "One up");
+    pick(w.MonitorPop1, "Monitor 1");
+    ASSERT_TRUE(w.StartSlideshowBtn1->isEnabled());
+
+    w.PopulateSettingsList();
+    EXPECT_EQ(w.SettingsPop->Text(), "Select Slideshow Settings...");
+    EXPECT_TRUE(w.StartSlideshowBtn->isEnabled()) << "Stop stays usable";
+    EXPECT_FALSE(w.StartSlideshowBtn1->isEnabled()) << "a stopped panel waits for a set again";
+}
+
+TEST_F(PanelTest, PreviewRepaintDrawsShowOnesScreenOnlyWhileItRuns)
+{
+    addSets({"One up"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+    const QImage stopped = w.PreviewCanvas->grab().toImage();
+    click(w.StartSlideshowBtn);
+    class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+    ASSERT_NE(show, nullptr);
+    w.PreviewCanvas->ClearDrawing();   // what the show drew is gone: the repaint alone draws
+    const QImage running = w.PreviewCanvas->grab().toImage();
+    EXPECT_NE(running, stopped);
+    EXPECT_TRUE(fixtures::near(QColor(running.pixel(175, 110)),
+                               fixtures::sample(show->p.image(), show->p.width() / 2, show->p.height() / 2)))
+        << "the middle of the preview is the middle of the screen";
+    show->p = platform::Picture();
+    EXPECT_EQ(w.PreviewCanvas->grab().toImage(), stopped) << "no screen yet: only the backdrop";
+}
