@@ -299,3 +299,49 @@ TEST(Controls, LabelShowsUserTextPlainWithLineBreaks)
     EXPECT_EQ(label.text(), QString("<b>Photos</b>\nline two"));
     EXPECT_EQ(label.Text(), "<b>Photos</b>\rline two");
 }
+
+#include "platform/ListBox.h"
+
+TEST(Controls, ListBoxKeepsHiddenColumnsAndReportsSelectionAndKeys)
+{
+    QWidget window;
+    window.resize(300, 200);
+    ListBox list(&window, "SettingsListBox", 12, 0, 241, 122, 31);
+    std::string widths = "100%";
+    for (int c = 1; c < 31; ++c) widths += ",0%";
+    list.setColumnWidths(widths);
+    list.setHasHeading(true);
+    list.setHeading(0, "Settings Name");
+    std::vector<int> changes;
+    std::vector<std::string> downs, ups;
+    list.onChange = [&] { changes.push_back(list.ListIndex()); };
+    list.onKeyDown = [&](const std::string& key) { downs.push_back(key); return true; };
+    list.onKeyUp = [&](const std::string& key) { ups.push_back(key); };
+    for (const char* name : {"It's", "B"}) {
+        const int row = list.AddRow(name);
+        list.setCell(row, 13, std::to_string(row + 40));
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_FALSE(list.isColumnHidden(0));
+    for (int c = 1; c < 31; ++c) EXPECT_TRUE(list.isColumnHidden(c)) << c;
+    EXPECT_EQ(list.Cell(1, 13), "41") << "a hidden column keeps its cells";
+    EXPECT_EQ(list.Cell(0, 0), "It's");
+    EXPECT_EQ(list.ListIndex(), -1);
+
+    list.setListIndex(1);
+    list.setListIndex(1);
+    list.setListIndex(0);
+    list.DeleteAllRows();
+    EXPECT_EQ(changes, (std::vector<int>{1, 0, -1}));
+
+    list.AddRow("C");
+    list.setListIndex(0);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Backspace);
+    EXPECT_EQ(list.ListIndex(), 0) << "a consumed key does not move the selection";
+    EXPECT_EQ(downs, (std::vector<std::string>{"\x1f", "\x08"}));
+    EXPECT_EQ(ups, (std::vector<std::string>{"\x1f", "\x08"}));
+}
