@@ -453,8 +453,8 @@ QImage wizardPicture()
 
 // ---- About, splash and badge -----------------------------------------------------------------
 
-// A card with rounded corners and a soft rim of partial transparency, so the shaped window shows
-// both fully transparent and partly transparent pixels.
+// A card with rounded corners: the shaped window shows the desk through the corners, and the
+// antialiased edge is partly transparent. The card reaches every edge, since the windows' labels do.
 QImage card(const QColor& top, const QColor& bottom)
 {
     const int w = 419, h = 420;
@@ -462,15 +462,11 @@ QImage card(const QColor& top, const QColor& bottom)
     QPainter p(&img);
     antialias(p);
     p.setPen(Qt::NoPen);
-    for (int i = 6; i >= 1; --i) {   // the rim
-        p.setBrush(QColor(0, 0, 0, 18));
-        p.drawRoundedRect(QRectF(6 - i, 6 - i, w - 12 + 2 * i, h - 12 + 2 * i), 30 + i, 30 + i);
-    }
     QLinearGradient g(0, 0, 0, h);
     g.setColorAt(0, top);
     g.setColorAt(1, bottom);
     p.setBrush(g);
-    p.drawRoundedRect(QRectF(0, 0, w, h).adjusted(2, 2, -2, -2), 30, 30);
+    p.drawRoundedRect(QRectF(0, 0, w, h), 30, 30);
     p.end();
     return img;
 }
