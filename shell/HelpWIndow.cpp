@@ -33,7 +33,6 @@ HelpWIndow::HelpWIndow() : platform::Window(Kind::Document)
     HTML->setObjectName("HTML");
     HTML->setGeometry(0, 0, 705, 890 - StripBelowViewer);
     HTML->setFocusPolicy(Qt::StrongFocus);
-    HTML->setOpenExternalLinks(true);
 
     AddMenuHandler("EditCut", [this] { HTML->cut(); return true; });
     AddMenuHandler("EditCopy", [this] { HTML->copy(); return true; });
