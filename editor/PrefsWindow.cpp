@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+#include "editor/KeyboardWindow.h"
 #include "editor/SettingsRow.h"
 #include "operator/CommandWindow.h"
 #include "platform/BevelButton.h"
@@ -363,7 +364,7 @@ void PrefsWindow::TabPanel1_Change()
     TabPanel1->setHeight(507 + delta);
 }
 
-void PrefsWindow::BevelButton1_Action() {}
+void PrefsWindow::BevelButton1_Action() { KeyboardWindow().showFor(SettingsNameText, this); }
 
 void PrefsWindow::SettingsNameText_Open()
 {

@@ -1,0 +1,472 @@
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "editor/PrefsWindow.h"
+#include "editor/SettingsRow.h"
+#include "operator/CommandWindow.h"
+#include "platform/BevelButton.h"
+#include "platform/Canvas.h"
+#include "platform/CheckBox.h"
+#include "platform/Database.h"
+#include "platform/FileDialogs.h"
+#include "platform/GroupBox.h"
+#include "platform/Fonts.h"
+#include "platform/Label.h"
+#include "platform/MessageBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/PushButton.h"
+#include "platform/Slider.h"
+#include "platform/TextField.h"
+#include "settings/Items.h"
+#include "settings/PrefsModule.h"
+#include "support/JpegFixtures.h"
+#include "support/Wait.h"
+
+using platform::MessageBoxScript;
+
+namespace {
+
+class LoadSaveTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MessageBoxScript::enable(true);
+        MessageBoxScript::clear();
+        platform::OpenDialogScript::enable(true);
+        platform::OpenDialogScript::clear();
+        PrefsModule::PelSettingsDB = std::make_shared<platform::Database>(dir.filePath("Pellucarte Settings.db").toStdString());
+        ASSERT_TRUE(PrefsModule::CreateSettingsDatabaseFile());
+        Items::UpdatePrefs = false;
+        Items::GetSettingsID.clear();
+        fonts = platform::installedFonts();
+        ASSERT_GE(fonts.size(), 3u);
+    }
+    void TearDown() override
+    {
+        if (auto* w = PrefsWindowIfOpen()) w->Close();
+        if (auto* w = CommandWindowIfOpen()) w->Close();
+        testsupport::runEventsFor(1);
+        PrefsModule::PelSettingsDB.reset();
+    }
+
+    platform::Database& db() { return *PrefsModule::PelSettingsDB; }
+
+    // Every column of every row as text with its storage class, in ID order: what "unchanged" means.
+    std::vector<std::string> table()
+    {
+        std::vector<std::string> rows;
+        auto rs = db().SQLSelect("SELECT * FROM Setup ORDER BY ID");
+        if (!rs) return {"<failed>"};
+        for (; !rs->Eof(); rs->MoveNext()) {
+            std::string row;
+            for (int i = 1; i <= rs->FieldCount(); ++i)
+                row += rs->IdxField(i).Name() + "=" + std::to_string(int(rs->IdxField(i).value().kind())) + ":" +
+                       rs->IdxField(i).StringValue() + "|";
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    std::string lastId()
+    {
+        auto rs = db().SQLSelect("SELECT max(ID) FROM Setup");
+        return rs ? rs->IdxField(1).StringValue() : "";
+    }
+
+    class PrefsWindow& openStored(const std::string& id)
+    {
+        Items::UpdatePrefs = true;
+        Items::GetSettingsID = id;
+        return PrefsWindow();
+    }
+
+    static void save(class PrefsWindow& w)
+    {
+        QTest::mousePress(w.PushButton1, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(w.PushButton1, Qt::LeftButton, {}, QPoint(5, 5));
+        testsupport::runEventsFor(1);
+    }
+
+    int fontRow(class PrefsWindow& w, const std::string& name)
+    {
+        for (int i = 0; i < w.FontMenu->RowCount(); ++i)
+            if (w.FontMenu->RowText(i) == name) return i;
+        return -1;
+    }
+
+    QTemporaryDir dir;
+    std::vector<std::string> fonts;
+};
+
+// Fills every page of a new editor with values unlike the defaults.
+void fillEverything(class PrefsWindow& w, const std::string& name, const QString& background, const QString& holding,
+                    const std::string& font)
+{
+    w.SettingsNameText->setText(name);
+    w.GridSlider->setValue(6);
+    w.ShrinkSlider->setValue(20);
+    w.HeaderSpaceText->setText("120");
+    w.DropShadowCheckBox->setValue(true);
+    w.FeatureImage->setValue(true);
+    platform::OpenDialogScript::queue(background.toStdString());
+    w.BGBtn_MouseUp();
+    platform::OpenDialogScript::queue(holding.toStdString());
+    w.HoldingImageBtn_MouseUp();
+    w.ShowNameCheckBox->setValue(true);
+    w.ShowSuffixCheckBox->setValue(true);
+    w.CyanSlider->setValue(35);
+    w.MagentaSlider->setValue(100);
+    w.YellowSlider->setValue(7);
+    for (int i = 0; i < w.FontMenu->RowCount(); ++i)
+        if (w.FontMenu->RowText(i) == font) { w.FontMenu->setListIndex(i); break; }
+    w.FontSizeField->setText("48");
+    w.BoldBtn->Push();
+    w.ItalicBtn->Push();
+    w.TextBackingCheck->setValue(false);
+    w.AlignRightBtn->Push();
+}
+
+TEST_F(LoadSaveTest, ANewSetUntouchedIsSavedWithTheDefaults)
+{
+    class PrefsWindow& w = PrefsWindow();
+    save(w);
+    EXPECT_EQ(PrefsWindowIfOpen(), nullptr);
+    const std::optional<SettingsRow> r = readSettingsRow(db(), lastId());
+    ASSERT_TRUE(r.has_value());
+    SettingsRow expected;
+    expected.ID = r->ID;
+    expected.SettingsName = "Settings 1";
+    expected.Shrink = 0;
+    expected.Columns = 1;
+    expected.Rows = 1;
+    expected.Font = "Select Font...";
+    expected.Fontsize = 24;
+    expected.HoldingName = "Not Set";
+    expected.TextBackingVal = true;
+    expected.FontSelectionVal = 0;
+    expected.WizardOn = "false";
+    EXPECT_EQ(*r, expected);
+    // Both operator lists are refilled, on their first row.
+    for (platform::PopupMenu* pop : {CommandWindow().SettingsPop, CommandWindow().SettingsPop2}) {
+        EXPECT_EQ(pop->RowCount(), 5);
+        EXPECT_EQ(pop->RowText(2), "Settings 1");
+        EXPECT_EQ(pop->ListIndex(), 0);
+    }
+}
+
+TEST_F(LoadSaveTest, SavedAndLoadedBackEveryColumnIsEqual)
+{
+    const QString background = dir.filePath("stage.jpg");
+    ASSERT_TRUE(fixtures::writeFile(background, fixtures::makeJpeg(fixtures::quadrants(160, 90, Qt::red, Qt::green, Qt::blue, Qt::white))));
+    const QString holding = dir.filePath("hold.jpeg");
+    ASSERT_TRUE(fixtures::writeFile(holding, fixtures::makeJpeg(fixtures::flat(60, 80, QColor(10, 20, 30)), fixtures::JpegKind::Progressive)));
+    const char* names[] = {"O'Brien's \"best\"", "'; DROP TABLE Setup;--", "Select Slideshow Settings...", "Add/Remove..."};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        class PrefsWindow& w = PrefsWindow();
+        fillEverything(w, name, background, holding, fonts[2]);
+        const std::string backgroundBytes = w.BackgroundImageString;
+        const std::string holdingBytes = w.HoldingImageString;
+        const int fontRowSaved = w.FontMenu->ListIndex();
+        save(w);
+        ASSERT_EQ(PrefsWindowIfOpen(), nullptr) << MessageBoxScript::shownTexts().size();
+        const std::string id = lastId();
+
+        SettingsRow expected;
+        expected.ID = std::stoll(id);
+        expected.SettingsName = name;
+        expected.Shrink = 20;
+        expected.Columns = 6;
+        expected.Rows = 3;
+        expected.FileName = true;
+        expected.Suffix = true;
+        expected.Background = backgroundBytes;
+        expected.BGName = "stage.jpg";
+        expected.Header = 120;
+        expected.DropShadow = true;
+        expected.Font = fonts[2];
+        expected.Fontsize = 48;
+        expected.HoldingImage = holdingBytes;
+        expected.HoldingName = "hold.jpeg";
+        expected.TextAlign = "Right";
+        expected.CyanVal = 35;
+        expected.MagentaVal = 100;
+        expected.YellowVal = 7;
+        expected.BoldVal = true;
+        expected.ItalicVal = true;
+        expected.TextBackingVal = false;
+        expected.FeaturePhoto = true;
+        expected.FontSelectionVal = fontRowSaved;
+        EXPECT_EQ(readSettingsRow(db(), id), expected);
+        EXPECT_EQ(QImage::fromData(QByteArray::fromStdString(backgroundBytes), "JPEG").size(), QSize(160, 90));
+
+        // Loaded into the editor, the set shows as it was saved.
+        const std::vector<std::string> before = table();
+        class PrefsWindow& again = openStored(id);
+        EXPECT_EQ(again.SettingsNameText->Text(), name);
+        EXPECT_EQ(again.GridSlider->Value(), 6);
+        EXPECT_EQ(again.ShrinkSlider->Value(), 20);
+        EXPECT_EQ(again.gutterpercentText->Text(), "20");
+        EXPECT_EQ(again.HeaderSpaceText->Text(), "120");
+        EXPECT_TRUE(again.DropShadowCheckBox->Value());
+        EXPECT_EQ(again.PageBackgroundText->Text(), "stage.jpg");
+        EXPECT_EQ(again.HoldingImageText->Text(), "hold.jpeg");
+        EXPECT_EQ(again.PageBackgroundCanvas->Backdrop().width(), 55);
+        EXPECT_FALSE(again.PageBGRemoveBtn->isHidden());
+        EXPECT_TRUE(again.FontGroup->isEnabled());
+        EXPECT_EQ(again.RedField->Text(), "35");
+        EXPECT_EQ(again.FontMenu->Text(), fonts[2]);
+        EXPECT_EQ(again.FontSizeField->Text(), "48");
+        EXPECT_TRUE(again.AlignRightBtn->Value());
+        EXPECT_FALSE(again.AlignCenterBtn->Value());
+        EXPECT_TRUE(again.BoldBtn->Value());
+        EXPECT_FALSE(again.TextBackingCheck->Value());
+
+        // Saved again unchanged, the table is the same to the byte.
+        save(again);
+        EXPECT_EQ(PrefsWindowIfOpen(), nullptr);
+        EXPECT_EQ(table(), before);
+        Items::UpdatePrefs = false;
+    }
+}
+
+TEST_F(LoadSaveTest, EditingASetChangesOnlyItsRow)
+{
+    for (const char* name : {"First", "Second", "Third"}) {
+        class PrefsWindow& w = PrefsWindow();
+        w.SettingsNameText->setText(name);
+        save(w);
+    }
+    const std::vector<std::string> before = table();
+    ASSERT_EQ(before.size(), 3u);
+    auto rs = db().SQLSelect("SELECT ID FROM Setup WHERE SettingsName = 'Second'");
+    ASSERT_TRUE(rs && !rs->Eof());
+    class PrefsWindow& w = openStored(rs->Field("ID").StringValue());
+    w.SettingsNameText->setText("First");   // an edit may take another set's name
+    w.GridSlider->setValue(4);
+    save(w);
+    EXPECT_EQ(PrefsWindowIfOpen(), nullptr);
+    const std::vector<std::string> after = table();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_NE(after[1], before[1]);
+    EXPECT_EQ(after[2], before[2]);
+    const std::optional<SettingsRow> edited = readSettingsRow(db(), rs->Field("ID").StringValue());
+    EXPECT_EQ(edited->SettingsName, "First");
+    EXPECT_EQ(edited->Columns, 4);
+}
+
+TEST_F(LoadSaveTest, FailedWritesKeepTheEditorOpenAndTheTableUnchanged)
+{
+    {
+        class PrefsWindow& w = PrefsWindow();
+        w.SettingsNameText->setText("Kept");
+        save(w);
+    }
+    const std::string id = lastId();
+    const std::vector<std::string> before = table();
+    struct Case {
+        const char* name;
+        bool edit;
+        std::function<void(platform::Database&)> breakIt;
+        bool databaseReport;
+    } cases[] = {
+        {"insert refused", false,
+         [](platform::Database& d) { d.SQLExecute("CREATE TRIGGER no_insert BEFORE INSERT ON Setup BEGIN SELECT RAISE(ABORT, 'full'); END"); }, true},
+        {"update refused", true,
+         [](platform::Database& d) { d.SQLExecute("CREATE TRIGGER no_update BEFORE UPDATE ON Setup BEGIN SELECT RAISE(ABORT, 'locked'); END"); }, true},
+        {"set deleted while editing", true,
+         [](platform::Database& d) { d.SQLExecute("CREATE TEMP TRIGGER hide_it BEFORE UPDATE ON Setup BEGIN SELECT RAISE(IGNORE); END"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxScript::clear();
+        Items::UpdatePrefs = c.edit;
+        Items::GetSettingsID = id;
+        class PrefsWindow& w = PrefsWindow();
+        w.SettingsNameText->setText("Typed name");
+        w.GridSlider->setValue(5);
+        c.breakIt(db());
+        ASSERT_TRUE(db().Commit());
+        save(w);
+        ASSERT_EQ(PrefsWindowIfOpen(), &w);
+        EXPECT_EQ(w.SettingsNameText->Text(), "Typed name");
+        EXPECT_EQ(w.GridSlider->Value(), 5);
+        const std::vector<std::string> shown = MessageBoxScript::shownTexts();
+        ASSERT_EQ(shown.size(), c.databaseReport ? 2u : 1u);
+        if (c.databaseReport) EXPECT_EQ(shown[0].rfind("Database Error: ", 0), 0u);
+        EXPECT_EQ(shown.back(), "something went wrong. No items added");
+        EXPECT_EQ(table(), before);
+        w.Close();
+        testsupport::runEventsFor(1);
+        for (const char* trigger : {"no_insert", "no_update", "hide_it"})
+            db().SQLExecute(std::string("DROP TRIGGER IF EXISTS ") + trigger);
+        ASSERT_TRUE(db().Commit());
+    }
+    // A row that was deleted meanwhile.
+    Items::UpdatePrefs = true;
+    class PrefsWindow& w = PrefsWindow();
+    ASSERT_TRUE(db().SQLExecute("DELETE FROM Setup"));
+    ASSERT_TRUE(db().Commit());
+    MessageBoxScript::clear();
+    save(w);
+    EXPECT_EQ(PrefsWindowIfOpen(), &w);
+    EXPECT_EQ(MessageBoxScript::shownTexts(), std::vector<std::string>{"something went wrong. No items added"});
+    EXPECT_TRUE(table().empty());
+}
+
+TEST_F(LoadSaveTest, ATakenNameIsRefusedOnlyForANewSet)
+{
+    {
+        class PrefsWindow& w = PrefsWindow();
+        w.SettingsNameText->setText("Stage");
+        save(w);
+    }
+    class PrefsWindow& w = PrefsWindow();
+    w.SettingsNameText->setText("Stage");
+    save(w);
+    EXPECT_EQ(PrefsWindowIfOpen(), &w);
+    EXPECT_EQ(MessageBoxScript::shownTexts(), std::vector<std::string>{"Settings Name is already taken.\nPlease use a different name."});
+    EXPECT_EQ(table().size(), 1u);
+    w.SettingsNameText->setText("stage");
+    save(w);
+    EXPECT_EQ(PrefsWindowIfOpen(), nullptr);
+    EXPECT_EQ(table().size(), 2u);
+}
+
+TEST_F(LoadSaveTest, TheFontIsKeptByName)
+{
+    const int n = static_cast<int>(fonts.size());
+    struct Case { const char* what; std::string font; int storedRow; std::string shown; } cases[] = {
+        {"font no longer installed", "No Such Font Family", 3, "No Such Font Family"},
+        {"font's row has moved", fonts[1], 4, fonts[1]},
+        {"row beyond the list", fonts[2], 5 * n + 40, fonts[2]},
+        {"row on a separator", fonts[2], 1, fonts[2]},
+        {"row still right", fonts[2], 3, fonts[2]},
+        {"no font chosen", "Select Font...", 0, "Select Font..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsRow row;
+        row.SettingsName = c.what;
+        row.Font = c.font;
+        row.FontSelectionVal = c.storedRow;
+        ASSERT_TRUE(insertSettingsRow(db(), row));
+        ASSERT_TRUE(db().Commit());
+        const std::string id = lastId();
+        class PrefsWindow& w = openStored(id);
+        EXPECT_EQ(w.FontMenu->Text(), c.shown);
+        save(w);
+        ASSERT_EQ(PrefsWindowIfOpen(), nullptr);
+        EXPECT_EQ(readSettingsRow(db(), id)->Font, c.shown);
+    }
+}
+
+TEST_F(LoadSaveTest, LoadingRunsThePagesRules)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SettingsRow&)> stored;
+        std::function<void(class PrefsWindow&)> check;
+    } cases[] = {
+        {"Maximize Height clears header and shadow",
+         [](SettingsRow& r) { r.Columns = 1; r.MaxLandscape = true; r.Header = 120; r.DropShadow = true; },
+         [](class PrefsWindow& w) {
+             EXPECT_EQ(w.HeaderSpaceText->Text(), "0");
+             EXPECT_FALSE(w.DropShadowCheckBox->Value());
+             EXPECT_TRUE(w.LandscapeFillCheckbox->isEnabled());
+         }},
+        {"Landscape Fill sets the shrink to 0",
+         [](SettingsRow& r) { r.Columns = 1; r.Shrink = 30; r.MaxLandscape = true; r.LandscapeFill = true; },
+         [](class PrefsWindow& w) {
+             EXPECT_EQ(w.ShrinkSlider->Value(), 0);
+             EXPECT_FALSE(w.ShrinkSlider->isEnabled());
+             EXPECT_EQ(w.TotalShrink, 0);
+         }},
+        {"stored rows give way to the preview's",
+         [](SettingsRow& r) { r.Columns = 3; r.Shrink = 25; r.Rows = 7; },
+         [](class PrefsWindow& w) { EXPECT_EQ(w.TotalRows, 2); EXPECT_EQ(w.TotalColumns, 3); }},
+        {"stored rows give way even when the sliders do not move",
+         [](SettingsRow& r) { r.Columns = 1; r.Shrink = 0; r.Rows = 4; },
+         [](class PrefsWindow& w) { EXPECT_EQ(w.TotalRows, 1); }},
+        {"file names on enable the caption controls",
+         [](SettingsRow& r) { r.FileName = true; r.Suffix = true; r.CyanVal = 25; },
+         [](class PrefsWindow& w) {
+             EXPECT_TRUE(w.ShowSuffixCheckBox->Value());
+             EXPECT_TRUE(w.ColorGroup->isEnabled());
+             EXPECT_EQ(w.CyanSlider->Value(), 25);
+             EXPECT_EQ(w.RedField->Text(), "25");
+         }},
+        {"empty background with a name shows Not Set",
+         [](SettingsRow& r) { r.BGName = "gone.jpg"; r.HoldingName = "Not Set"; },
+         [](class PrefsWindow& w) {
+             EXPECT_EQ(w.PageBackgroundText->Text(), "Not Set");
+             EXPECT_EQ(w.BackgroundName, "gone.jpg");
+             EXPECT_TRUE(w.PageBGRemoveBtn->isHidden());
+             EXPECT_EQ(w.HoldingImageText->Text(), "Not Set");
+         }},
+        {"damaged picture bytes still offer their removal",
+         [](SettingsRow& r) { r.Background = std::string("\xFF\xD8 broken", 9); r.BGName = "broken.jpg"; },
+         [](class PrefsWindow& w) {
+             EXPECT_FALSE(w.PageBGRemoveBtn->isHidden());
+             EXPECT_EQ(w.PageBackgroundText->Text(), "broken.jpg");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsRow row;
+        row.SettingsName = c.what;
+        c.stored(row);
+        ASSERT_TRUE(insertSettingsRow(db(), row));
+        ASSERT_TRUE(db().Commit());
+        c.check(openStored(lastId()));
+        PrefsWindow().Close();
+        testsupport::runEventsFor(1);
+    }
+}
+
+TEST_F(LoadSaveTest, AlignmentIsReadWhateverItsCase)
+{
+    struct Case { const char* stored; const char* kept; bool left, center, right; } cases[] = {
+        {"", "Center", false, true, false},        {"Center", "Center", false, true, false},
+        {"right", "Right", false, false, true},    {"LEFT", "Left", true, false, false},
+        {"Justify", "Justify", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SettingsRow row;
+        row.SettingsName = c.stored;
+        row.TextAlign = c.stored;
+        ASSERT_TRUE(insertSettingsRow(db(), row));
+        ASSERT_TRUE(db().Commit());
+        const std::string id = lastId();
+        class PrefsWindow& w = openStored(id);
+        EXPECT_EQ(w.TextAlignVal, c.kept) << c.stored;
+        EXPECT_EQ(w.AlignLeftBtn->Value(), c.left) << c.stored;
+        EXPECT_EQ(w.AlignCenterBtn->Value(), c.center) << c.stored;
+        EXPECT_EQ(w.AlignRightBtn->Value(), c.right) << c.stored;
+        save(w);
+        EXPECT_EQ(readSettingsRow(db(), id)->TextAlign, c.kept) << c.stored;
+    }
+}
+
+TEST_F(LoadSaveTest, TypedNumbersAreSavedByTheirLeadingNumberWithinTheirRange)
+{
+    struct Case { const char* header; const char* size; int savedHeader; int savedSize; } cases[] = {
+        {"25 abc", "500", 25, 300}, {"", "", 0, 5}, {"abc", "3", 0, 5}, {"1500", "36.7", 1500, 36},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        class PrefsWindow& w = PrefsWindow();
+        w.SettingsNameText->setText("Typed " + std::to_string(i++));
+        w.HeaderSpaceText->setText(c.header);
+        w.FontSizeField->setText(c.size);
+        save(w);
+        const std::optional<SettingsRow> r = readSettingsRow(db(), lastId());
+        EXPECT_EQ(r->Header, c.savedHeader) << c.header;
+        EXPECT_EQ(r->Fontsize, c.savedSize) << c.size;
+    }
+}
+
+}
