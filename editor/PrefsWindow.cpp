@@ -180,6 +180,11 @@ void get(T*& member, const std::map<std::string, platform::Control*>& controls, 
 PrefsWindow::PrefsWindow() : platform::Window(Kind::Sheet)
 {
     setTitle("Preferences Window");
+    // A minimize button and no close box: the editor is left through Save, Cancel or the wizard box.
+    setWindowFlag(Qt::CustomizeWindowHint, true);
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     setFixedContentSize(kWidth, kOpeningHeight);
     createControls();
     bindHandlers();

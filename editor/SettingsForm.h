@@ -118,43 +118,43 @@ public:
     // first preview.
     void finishOpening();
 
-    // ---- handlers ----
-    void ShrinkSlider_ValueChanged();
-    void gutterpercentText_Open();
-    void GridSlider_ValueChanged();
-    void GridSlider_Open();
-    void MaxLandscapeCheckBox_Action();
-    void MaxLandscapeCheckBox_Open();
-    void LandscapeFillCheckbox_Action();
-    void HeaderArrows_Up();
-    void HeaderArrows_Down();
-    void ImageGrid_Open();
+    // ---- handlers (virtual: the wizard adds to a few of them) ----
+    virtual void ShrinkSlider_ValueChanged();
+    virtual void gutterpercentText_Open();
+    virtual void GridSlider_ValueChanged();
+    virtual void GridSlider_Open();
+    virtual void MaxLandscapeCheckBox_Action();
+    virtual void MaxLandscapeCheckBox_Open();
+    virtual void LandscapeFillCheckbox_Action();
+    virtual void HeaderArrows_Up();
+    virtual void HeaderArrows_Down();
+    virtual void ImageGrid_Open();
 
-    void BGBtn_MouseUp();
-    void HoldingImageBtn_MouseUp();
-    void PageBGRemoveBtn_MouseUp();
-    void HoldingImageRemoveBtn_MouseUp();
+    virtual void BGBtn_MouseUp();
+    virtual void HoldingImageBtn_MouseUp();
+    virtual void PageBGRemoveBtn_MouseUp();
+    virtual void HoldingImageRemoveBtn_MouseUp();
 
-    void ShowNameCheckBox_Action();
-    void ShowSuffixCheckBox_Action();
-    void colourSliderChanged(platform::Slider* slider, platform::TextField* field);
-    bool colourFieldKeyDown(platform::TextField* field, platform::Slider* slider, const std::string& key);
-    void colourFieldLostFocus(platform::TextField* field, platform::Slider* slider);
-    void TextColorCanvas_Open();
+    virtual void ShowNameCheckBox_Action();
+    virtual void ShowSuffixCheckBox_Action();
+    virtual void colourSliderChanged(platform::Slider* slider, platform::TextField* field);
+    virtual bool colourFieldKeyDown(platform::TextField* field, platform::Slider* slider, const std::string& key);
+    virtual void colourFieldLostFocus(platform::TextField* field, platform::Slider* slider);
+    virtual void TextColorCanvas_Open();
 
-    void FontGroup_Open();
-    bool FontSizeField_KeyDown(const std::string& key);
-    void FontSizeField_LostFocus();
-    void FontSizeArrows_Up();
-    void FontSizeArrows_Down();
-    void FontMenu_Change();
-    void TextBackingCheck_Action();
-    void styleButtonAction(platform::BevelButton* button);
-    void alignButtonAction(platform::BevelButton* button);
+    virtual void FontGroup_Open();
+    virtual bool FontSizeField_KeyDown(const std::string& key);
+    virtual void FontSizeField_LostFocus();
+    virtual void FontSizeArrows_Up();
+    virtual void FontSizeArrows_Down();
+    virtual void FontMenu_Change();
+    virtual void TextBackingCheck_Action();
+    virtual void styleButtonAction(platform::BevelButton* button);
+    virtual void alignButtonAction(platform::BevelButton* button);
 
-    void DovecraneCheckBox_Action();
-    void FolderCheckBox_Action();
-    void ThumbSelectCheckBox_Action();
+    virtual void DovecraneCheckBox_Action();
+    virtual void FolderCheckBox_Action();
+    virtual void ThumbSelectCheckBox_Action();
 
 protected:
     // Binds every handler above to its control; the window calls it once its controls exist,
