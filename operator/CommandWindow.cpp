@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "intake/SelectFolderWindow.h"
 #include "operator/CommandWindowLayout.h"
 #include "operator/MonitorRule.h"
 #include "operator/PreviewLetterBox.h"
@@ -225,6 +226,8 @@ void CommandWindow::bindHandlers()
     MonitorPop1->onOpen = [this] {
         for (int k = 1; k <= platform::ScreenCount(); ++k) MonitorPop1->AddRow("Monitor " + std::to_string(k));
     };
+    PushButton1->onAction = [] { intake::openThumbnailSheet(1); };
+    PushButton3->onAction = [] { intake::openThumbnailSheet(2); };
     ResizeBtn->onAction = [this] { SizerToggleTimer->setMode(1); };
     SizerToggleTimer->Action = [this] { SizerToggleTimer_Action(); };
     // The accessor, not this class's constructor.

@@ -1,0 +1,95 @@
+#include "intake/ProxyWindow.h"
+
+#include "intake/PhotoFiles.h"
+#include "intake/ProxyThread.h"
+#include "platform/Convert.h"
+#include "platform/Label.h"
+#include "platform/ProgressBar.h"
+#include "platform/Screens.h"
+#include "platform/Thread.h"
+#include "platform/WindowSystem.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace intake {
+
+namespace {
+platform::WindowSlot<class ProxyWindow> slot;
+}
+
+ProxyWindow::ProxyWindow() : Window(Kind::MovableModal)
+{
+    setTitle("");
+    setFixedContentSize(205, 76);
+    // The build shows it once the bar knows its maximum.
+    setVisibleOnOpen(false);
+    StaticText1 = new platform::Label(content(), "StaticText1", 7, 14, 191, 20, "Creating Thumbnail Images...");
+    ProxyProgress = new platform::ProgressBar(content(), "ProxyProgress", 20, 36, 164, 20);
+    ProxyProgress->setMaximum(100);
+    ProxyProgress->setValue(0);
+}
+
+void ProxyWindow::Event_Close()
+{
+    if (focusOnClose && !focusOnClose->isClosed()) focusOnClose->BringToFront();
+}
+
+class ProxyWindow& ProxyWindow() { return slot.get(); }
+class ProxyWindow* ProxyWindowIfOpen() { return slot.existing(); }
+
+}
+
+namespace intake {
+
+namespace {
+
+// Closes the progress window however the build ends.
+struct ProgressWindowCloser {
+    ~ProgressWindowCloser()
+    {
+        if (class ProxyWindow* w = ProxyWindowIfOpen()) w->Close();
+    }
+};
+
+void centreOnMainScreen(class ProxyWindow& w)
+{
+    const auto screen = platform::Screen(0);
+    if (!screen) return;
+    const int left = platform::whole(screen->Left + screen->Width / 2.0 - w.width() / 2.0);
+    const int top = platform::whole(screen->Top + screen->Height / 2.0 - w.height() / 2.0);
+    w.move(left, top);
+}
+
+}
+
+void runFirstBuild(ProxyThread& builder, const QString& folder, platform::Window* focusAfter)
+{
+    const QString proxyFolder = proxyFolderOf(folder);
+    if (!QFileInfo(proxyFolder).isDir()) QDir().mkpath(proxyFolder);
+    const int count = int(folderListing(folder).size());
+
+    ProgressWindowCloser closer;
+    class ProxyWindow& window = ProxyWindow();
+    window.focusOnClose = focusAfter;
+    centreOnMainScreen(window);
+    window.ProxyProgress->setMaximum(count);
+    // The build runs on this thread: the window is put on the screen before it starts, and
+    // catches up after each entry, so the bar is seen to move.
+    platform::ShowAndWaitExposed(window);
+
+    ProxyBuilder::Hooks hooks;
+    hooks.progress = [](int, int count) {
+        class ProxyWindow* w = ProxyWindowIfOpen();
+        if (!w) return;
+        // The folder may have changed since it was counted.
+        if (count != w->ProxyProgress->Maximum()) w->ProxyProgress->setMaximum(count);
+        w->ProxyProgress->setValue(w->ProxyProgress->Value() + 1);
+        platform::CatchUpWithWindowSystem();
+        platform::Thread::Yield();
+    };
+    builder.setHooks(std::move(hooks));
+    builder.ProxyStart(folder);
+}
+
+}
