@@ -8,12 +8,27 @@ namespace intake {
 FSEvents::FSEvents(const QString& folder, int latencyMs, QObject* parent) : FSEvents(1, folder, latencyMs, parent) {}
 
 FSEvents::FSEvents(int show, const QString& folder, int latencyMs, QObject* parent)
-    : QObject(parent), show_(show), watch_(std::make_unique<platform::FolderWatch>(folder, latencyMs))
+    : QObject(parent), show_(show)
 {
+    makeWatch(folder, latencyMs);
+}
+
+void FSEvents::makeWatch(const QString& folder, int latencyMs)
+{
+    watch_ = std::make_unique<platform::FolderWatch>(folder, latencyMs);
     watch_->setCallback([this](const QStringList& paths) {
         const int count = int(paths.size());
         for (int i = 0; i < count; ++i) Event_Callback(i, count, paths[i], 0, nextEventId_++);
     });
+}
+
+bool FSEvents::WatchFolder(const QString& folder)
+{
+    // Changes of the old folder not yet reported go with its watch.
+    const int latencyMs = watch_->latencyMs();
+    watch_->Stop();
+    makeWatch(folder, latencyMs);
+    return watch_->Start();
 }
 
 FSEvents::~FSEvents() = default;

@@ -29,6 +29,9 @@ public:
 
     bool Start();
     void Stop();
+    // Watches folder from now on instead of the folder before, started; false when the watch
+    // cannot start there.
+    bool WatchFolder(const QString& folder);
     bool isRunning() const;
     const QString& folder() const;
 
@@ -44,6 +47,8 @@ protected:
     FSEvents(int show, const QString& folder, int latencyMs, QObject* parent);
 
 private:
+    void makeWatch(const QString& folder, int latencyMs);
+
     int show_;
     std::unique_ptr<platform::FolderWatch> watch_;
     quint64 nextEventId_ = 1;

@@ -1,5 +1,6 @@
 #include "intake/SelectFolderWindow.h"
 
+#include "intake/FSEvents.h"
 #include "intake/ProxyThread.h"
 #include "intake/ProxyWindow.h"
 #include "operator/CommandWindow.h"
@@ -15,6 +16,9 @@
 #include "platform/TextField.h"
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
+#include "show/SlideShowWindow.h"
+
+#include <QtGlobal>
 
 #include <algorithm>
 #include <string>
@@ -251,10 +255,17 @@ void SelectFolderWindow::NextBtn_Action()
     window.sourceOf(show) = chosen;
     window.panel(show).DirectoryNameText->setText(chosen.Name());
     (show == 1 ? Items::WatchDirectory : Items::WatchDirectory1) = chosen;
+    const QString folder = QString::fromStdString(chosen.AbsolutePath());
+    // A running show's updates convert the watched folder, so its watch follows the choice.
+    if (class SlideShowWindow* running = SlideShowWindowIfOpen(show); running && running->fs)
+        if (!running->fs->WatchFolder(folder))
+            qWarning("The folder watch of show %d could not move to %s", show, qPrintable(folder));
 
     {
-        ProxyThread builder(show);
-        runFirstBuild(builder, QString::fromStdString(chosen.AbsolutePath()), &window);
+        ProxyThread builder(show == 1 ? Items::MaxThumbSize1 : Items::MaxThumbSize2,
+                            show == 1 ? Items::CompressionSet1 : Items::CompressionSet2,
+                            show == 1 ? Items::FullQuality1 : Items::FullQuality2);
+        runFirstBuild(builder, folder, &window);
     }
 
     window.sourceOf(show) = chosen.Child("proxy");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "intake/FSEvents.h"
 #include "intake/ProxyThread.h"
 #include "intake/ProxyWindow.h"
 #include "intake/SelectFolderWindow.h"
@@ -24,6 +25,7 @@
 #include "platform/Slider.h"
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
+#include "show/SlideShowWindow.h"
 #include "support/FilePermissions.h"
 #include "support/JpegFixtures.h"
 #include "support/OperatorWindow.h"
@@ -367,5 +369,31 @@ TEST_F(FolderChoiceTest, ProgressWindowLayout)
     w.Close();
     EXPECT_EQ(ProxyWindowIfOpen(), nullptr);
     EXPECT_TRUE(testsupport::waitUntil([this] { return QApplication::activeWindow() == window_; }, 2000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(FolderChoiceTest, ANewFolderChoiceMovesTheRunningShowsWatchToIt)
+{
+    QTemporaryDir tmp;
+    const QString before = tmp.path() + "/before", after = tmp.path() + "/after";
+    ASSERT_TRUE(QDir().mkpath(before));
+    ASSERT_TRUE(QDir().mkpath(after));
+    Items::WatchDirectory = platform::FolderItem(before.toStdString());
+    class SlideShowWindow& show = SlideShowWindow();
+    ASSERT_NE(show.fs, nullptr);
+    ASSERT_EQ(show.fs->folder(), before);
+
+    Sheet& sheet = openFor(1);
+    platform::SelectFolderScript::queue(after.toStdString());
+    sheet.NextBtn->Push();
+    ASSERT_EQ(SlideShowWindowIfOpen(), &show);
+    EXPECT_EQ(show.fs->folder(), after);
+    EXPECT_TRUE(show.fs->isRunning());
+
+    // A photo arriving in the new folder is converted and handed to the show.
+    ASSERT_TRUE(fixtures::writeFile(after + "/new.jpg", photo(300, 200)));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QFileInfo::exists(after + "/proxy/new.jpg"); }, 5000));
+    EXPECT_TRUE(show.NewArrival.HasKey("new.jpg"));
+    show.Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
