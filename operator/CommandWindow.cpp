@@ -8,6 +8,7 @@
 #include "operator/CommandWindowLayout.h"
 #include "operator/MonitorRule.h"
 #include "operator/PreviewLetterBox.h"
+#include "operator/SettingsDeleteWindow.h"
 #include "platform/BevelButton.h"
 #include "platform/BusyWheel.h"
 #include "platform/Canvas.h"
@@ -73,6 +74,7 @@ CommandWindow::CommandWindow() : platform::Window(Kind::Document)
     setFixedContentSize(Layout::NarrowWidth, Layout::Height);
     createControls();
     bindHandlers();
+    bindSettingsButtonAndMenus();
 }
 
 CommandWindow::~CommandWindow() = default;
@@ -276,6 +278,8 @@ void CommandWindow::Event_Open()
     PopulateSettingsList();
 
     if (UpdateNotice::instance().isRaised()) UpdateText->setVisible(true);
+
+    LoadStartUp();
 }
 
 bool CommandWindow::Event_KeyDown(const std::string& key)
@@ -346,7 +350,10 @@ void CommandWindow::SettingsChanged(int show)
 {
     ShowPanel& p = panel(show);
     const std::string text = p.SettingsPop->Text();
-    if (sameText(text, kManagerRow)) return;   // the settings manager opens from here
+    if (sameText(text, kManagerRow)) {
+        SettingsDeleteWindow();
+        return;
+    }
     if (sameText(p.DirectoryNameText->Text(), kNoFolder)) return;
     if (sameText(text, kSetsPlaceholder)) {
         if (!isRunning(show)) p.StartSlideshowBtn->setEnabled(false);

@@ -147,9 +147,30 @@ public:
     void Event_Open() override;
     bool Event_KeyDown(const std::string& key) override;
 
+    // Closing: the save prompt, then the end of the program.
+    bool Event_CancelClose(bool appQuitting) override;
+    void Event_Close() override;
+    // The start-up state: both panels saved on request at quit, restored when the window opens.
+    void SaveOnClose();
+    void LoadStartUp();
+    void AutoStartProxyCheck1();
+    void AutoStartProxyCheck2();
+
+    // "Create Slideshow Settings...", the timers by which the editor and the wizard open each
+    // other, the update notice and the Help menu's items.
+    void PushButton2_MouseUp();
+    void OpenPrefs_Action();
+    void OpenWizard_Action();
+    void UpdateText_MouseUp();
+    void AddMenuHandlers();
+    bool _HelpCheckforUpdates_Action();
+    bool _AppleAboutthisapplication_Action();
+    bool _AppHelpDoc_Action();
+
 private:
     void createControls();
     void bindHandlers();
+    void bindSettingsButtonAndMenus();
     void panelStopped(int show);
     void applyStartRule(int show);
     void placeAnchored();

@@ -1,0 +1,217 @@
+#include <QTest>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "StartupStateFixture.h"
+#include "platform/Application.h"
+#include "platform/CheckBox.h"
+#include "platform/Label.h"
+#include "platform/PopupMenu.h"
+#include "platform/PushButton.h"
+#include "platform/TextField.h"
+#include "platform/Timer.h"
+
+using platform::BoxAnswer;
+using platform::MessageBoxScript;
+using Rows = std::vector<std::vector<std::string>>;
+
+namespace {
+
+const std::string kNull = "<null>";
+
+void pick(platform::PopupMenu* pop, const std::string& text)
+{
+    const int row = pop->FindRow(text);
+    ASSERT_GE(row, 0) << text;
+    pop->setListIndex(row);
+}
+
+}
+
+TEST_F(StartupStateTest, QuitPromptSavesOnYesAndKeepsTheLastRowOnNo)
+{
+    const struct {
+        const char* what;
+        bool folder1, folder2;
+        BoxAnswer answer;
+        bool oldRowKept;
+        Rows rows;   // used when the old row is not kept
+    } cases[] = {
+        {"No keeps the last saved row", true, true, BoxAnswer::No, true, {}},
+        {"Yes saves both shows", true, true, BoxAnswer::Yes, false,
+         {{"Alpha", path("one"), "5", "Monitor 2", "True", "Beta", path("two"), "2.5", "Monitor 1", "False"}}},
+        {"Yes with only show 2's folder leaves show 1's columns empty", false, true, BoxAnswer::Yes, false,
+         {{kNull, kNull, kNull, kNull, kNull, "Beta", path("two"), "2.5", "Monitor 1", "False"}}},
+        {"Yes without any folder empties the table", false, false, BoxAnswer::Yes, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGlobals();
+        clearStartupTable();
+        class CommandWindow& w = testsupport::freshCommandWindow();
+        writeStartupRow({"Old", "one", "4", "Monitor 1", "False"}, {});
+        const Rows oldRows = startupRows();
+
+        if (c.folder1) PrefsModule::FolderShow1 = folder("one");
+        if (c.folder2) PrefsModule::FolderShow2 = folder("two");
+        pick(w.SettingsPop, "Alpha");
+        w.SlideSpeedText->setText("5");
+        pick(w.MonitorPop, "Monitor 2");
+        w.Portrait1->setValue(true);
+        pick(w.SettingsPop2, "Beta");
+        w.SlideSpeedText1->setText("2.5");
+        pick(w.MonitorPop1, "Monitor 1");
+
+        MessageBoxScript::queue(c.answer);
+        w.close();   // the close box
+
+        ASSERT_EQ(MessageBoxScript::shown().size(), 1u);
+        EXPECT_EQ(MessageBoxScript::shown()[0].text, "Save current settings before quit?");
+        EXPECT_EQ(MessageBoxScript::shown()[0].buttons, platform::BoxButtons::YesNo);
+        EXPECT_EQ(MessageBoxScript::shown()[0].icon, platform::BoxIcon::Question);
+        EXPECT_EQ(CommandWindowIfOpen(), nullptr) << "the close goes on whatever the answer";
+        EXPECT_EQ(startupRows(), c.oldRowKept ? oldRows : c.rows);
+    }
+}
+
+TEST_F(StartupStateTest, FailedSaveKeepsThePreviousRow)
+{
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    writeStartupRow({"Old", "one", "4", "Monitor 1", "False"}, {});
+    const Rows oldRows = startupRows();
+    // The insert fails as on a full disk, after the old row's delete went through.
+    ASSERT_TRUE(PrefsModule::StartUpDB->SQLExecute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON Setup BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    ASSERT_TRUE(PrefsModule::StartUpDB->Commit());
+    PrefsModule::FolderShow1 = folder("two");
+    pick(w.SettingsPop, "Beta");
+
+    MessageBoxScript::queue(BoxAnswer::Yes);
+    w.close();
+
+    const std::vector<std::string> texts = MessageBoxScript::shownTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1].rfind("Database Error: ", 0), 0u) << texts[1];
+    EXPECT_NE(texts[1].find("database or disk is full"), std::string::npos) << texts[1];
+    EXPECT_EQ(texts[2], "There was an error saving your startup settings.");
+    EXPECT_EQ(startupRows(), oldRows);
+    EXPECT_EQ(CommandWindowIfOpen(), nullptr);
+}
+
+// What the window's opening makes of a saved row, on two screens: each panel's controls, the show
+// globals, the automatic starts and whether the operator window stays in view.
+TEST_F(StartupStateTest, RestoreFillsThePanelsAndStartsCompleteShows)
+{
+    struct Panel {
+        const char* label;
+        const char* set;
+        const char* interval;
+        const char* monitor;
+        bool portrait;
+        int periodMs;       // 0: the show does not run
+        int compression;    // the proxy quality the folder watch will use
+    };
+    const Panel untouched{"Not Selected", "Select Slideshow Settings...", "3", "Select a Monitor...", false, 0, 100};
+    const struct {
+        const char* what;
+        Saved one, two;
+        std::vector<std::string> messages;
+        Panel p1, p2;
+        bool operatorVisible;
+    } cases[] = {
+        {"nothing saved yet", {}, {}, {}, untouched, untouched, true},
+        {"both folders present: both shows start, the window steps aside",
+         {"Alpha", "one", "4", "Monitor 2", "True"}, {"Beta", "two", "6", "Monitor 1", "False"}, {},
+         {"one", "Alpha", "4", "Monitor 2", true, 4000, 75}, {"two", "Beta", "6", "Monitor 1", false, 6000, 100}, false},
+        {"show 1's folder gone: nothing more is restored",
+         {"Alpha", "gone", "4", "Monitor 2", "True"}, {"Beta", "two", "6", "Monitor 1", "False"},
+         {"Your last saved directory, \"gone\" has been moved or deleted."},
+         {"Not Selected", "Alpha", "3", "Select a Monitor...", false, 0, 100}, untouched, true},
+        {"show 2's folder gone: the rest of show 2 is restored, show 1 still starts",
+         {"Alpha", "one", "4", "Monitor 2", "False"}, {"Beta", "gone", "6", "Monitor 1", "True"},
+         {"Your last saved directory, \"gone\" has been moved or deleted."},
+         {"one", "Alpha", "4", "Monitor 2", false, 4000, 75}, {"Not Selected", "Beta", "6", "Monitor 1", true, 0, 100},
+         false},
+        {"saved monitors that are no longer there: no start",
+         {"Alpha", "one", "4", "Monitor 3", "False"}, {"Beta", "two", "6", "Monitor 4", "False"}, {},
+         {"one", "Alpha", "4", "Select a Monitor...", false, 0, 100},
+         {"two", "Beta", "6", "Select a Monitor...", false, 0, 100}, true},
+        {"intervals out of range are held to the field's limits",
+         {"Alpha", "one", "15", "Monitor 2", "False"}, {"Beta", "two", "0.5", "Monitor 1", "False"}, {},
+         {"one", "Alpha", "10", "Monitor 2", false, 10000, 75}, {"two", "Beta", "1", "Monitor 1", false, 1000, 100},
+         false},
+        {"intervals that are no positive number: restored to the field's floor, no start",
+         {"Alpha", "one", "abc", "Monitor 2", "False"}, {"Beta", "two", "0", "Monitor 1", "False"}, {},
+         {"one", "Alpha", "1", "Monitor 2", false, 0, 100}, {"two", "Beta", "1", "Monitor 1", false, 0, 100}, true},
+        {"show 1 saved without a monitor on two screens: neither show starts",
+         {"Alpha", "one", "4", "Select a Monitor...", "False"}, {"Beta", "two", "6", "Monitor 1", "False"}, {},
+         {"one", "Alpha", "4", "Select a Monitor...", false, 0, 100}, {"two", "Beta", "6", "Monitor 1", false, 0, 100},
+         true},
+        {"the placeholder set starts nothing",
+         {"Select Slideshow Settings...", "one", "4", "Monitor 2", "False"}, {}, {},
+         {"one", "Select Slideshow Settings...", "4", "Monitor 2", false, 0, 100}, untouched, true},
+        {"a saved set that is gone: the start fails and the operator window stays",
+         {"Deleted", "one", "4", "Monitor 2", "False"}, {}, {"There is a problem reading your settings."},
+         {"one", "Select Slideshow Settings...", "4", "Monitor 2", false, 0, 75}, untouched, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::closeCommandWindow();
+        resetGlobals();
+        if (c.one.folder || c.two.folder) writeStartupRow(c.one, c.two);
+        else clearStartupTable();
+
+        class CommandWindow& w = CommandWindow();
+
+        EXPECT_EQ(MessageBoxScript::shownTexts(), c.messages);
+        EXPECT_EQ(w.Visible(), c.operatorVisible);
+        for (int show : {1, 2}) {
+            SCOPED_TRACE(show);
+            const Panel& want = show == 1 ? c.p1 : c.p2;
+            ShowPanel& p = w.panel(show);
+            EXPECT_EQ(p.DirectoryNameText->Text(), want.label);
+            EXPECT_EQ(p.SettingsPop->Text(), want.set);
+            EXPECT_EQ(p.SlideSpeedText->Text(), want.interval);
+            EXPECT_EQ(p.MonitorPop->Text(), want.monitor);
+            EXPECT_EQ(p.Portrait->Value(), want.portrait);
+            EXPECT_EQ(show == 1 ? Items::PortraitRotate1 : Items::PortraitRotate2, want.portrait);
+            EXPECT_EQ(show == 1 ? Items::CompressionSet1 : Items::CompressionSet2, want.compression);
+
+            // A folder that was found is the show's source, show folder and watched folder alike.
+            const bool found = std::string(want.label) != "Not Selected";
+            const platform::FolderItem expected = found ? folder(want.label) : platform::FolderItem();
+            EXPECT_EQ(show == 1 ? PrefsModule::FolderShow1 : PrefsModule::FolderShow2, expected);
+            EXPECT_EQ(show == 1 ? Items::WatchDirectory : Items::WatchDirectory1, expected);
+            if (found) EXPECT_EQ(w.sourceOf(show), expected);
+
+            const bool running = show == 1 ? Items::SlideShowRunning : Items::SlideShow1Running;
+            EXPECT_EQ(running, want.periodMs > 0);
+            class SlideShowWindow* shown = SlideShowWindowIfOpen(show);
+            if (want.periodMs > 0) {
+                ASSERT_NE(shown, nullptr);
+                EXPECT_EQ(p.StartSlideshowBtn->Caption(), "Stop");
+                EXPECT_EQ(shown->Timer1->Period(), want.periodMs);
+                EXPECT_EQ(shown->CurrentDirectory, expected) << "a restored show reads its source folder itself";
+                EXPECT_EQ(w.monitorOf(show), show == 1 ? 2 : 1);
+            } else {
+                EXPECT_EQ(p.StartSlideshowBtn->Caption(), "Start");
+            }
+        }
+        for (int show : {1, 2})
+            if (class SlideShowWindow* s = SlideShowWindowIfOpen(show)) s->Close();
+    }
+}
+
+TEST_F(StartupStateTest, QuittingTheProgramAsksOnceAndClosesTheWindow)
+{
+    testsupport::freshCommandWindow();
+    PrefsModule::FolderShow1 = folder("one");
+    MessageBoxScript::queue(BoxAnswer::Yes);
+
+    platform::Application::instance()->Quit();
+
+    EXPECT_EQ(MessageBoxScript::shownTexts(), std::vector<std::string>{"Save current settings before quit?"});
+    EXPECT_EQ(CommandWindowIfOpen(), nullptr);
+    EXPECT_EQ(startupRows().size(), 1u);
+}
