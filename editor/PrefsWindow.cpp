@@ -371,12 +371,6 @@ void PrefsWindow::TabPanel1_Change()
 
 void PrefsWindow::BevelButton1_Action() { KeyboardWindow().showFor(SettingsNameText, this); }
 
-void PrefsWindow::SettingsNameText_Open()
-{
-    const int rows = CommandWindow().SettingsPop->RowCount();
-    SettingsNameText->setText(rows == 1 ? "Settings 1" : "Settings " + std::to_string(rows - 3));
-}
-
 void PrefsWindow::CheckBox1_Action()
 {
     platform::Database& db = *PrefsModule::PelSettingsDB;

@@ -39,7 +39,6 @@ public:
     void PrefsCloseTimer_Action();
     void TabPanel1_Change();
     void BevelButton1_Action();
-    void SettingsNameText_Open();
     void CheckBox1_Action();
 
     void Event_Open() override;

@@ -5,6 +5,7 @@
 
 #include "editor/EditorPreviews.h"
 #include "editor/LayoutPreview.h"
+#include "operator/CommandWindow.h"
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
@@ -203,6 +204,12 @@ void SettingsForm::HeaderArrows_Down()
 }
 
 void SettingsForm::ImageGrid_Open() { MakeGrid(); }
+
+void SettingsForm::SettingsNameText_Open()
+{
+    const int rows = CommandWindow().SettingsPop->RowCount();
+    SettingsNameText->setText(rows == 1 ? "Settings 1" : "Settings " + std::to_string(rows - 3));
+}
 
 // ---------------------------------------------------------------- backgrounds
 

@@ -129,6 +129,8 @@ public:
     virtual void HeaderArrows_Up();
     virtual void HeaderArrows_Down();
     virtual void ImageGrid_Open();
+    // The name a new set is offered: "Settings " and one more than the sets the operator window lists.
+    virtual void SettingsNameText_Open();
 
     virtual void BGBtn_MouseUp();
     virtual void HoldingImageBtn_MouseUp();

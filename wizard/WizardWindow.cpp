@@ -18,10 +18,12 @@
 #include "platform/Slider.h"
 #include "platform/TextField.h"
 #include "platform/UpDownArrows.h"
+#include "editor/KeyboardWindow.h"
 #include "editor/SettingsRow.h"
 #include "operator/CommandWindow.h"
 #include "platform/Database.h"
 #include "platform/Timer.h"
+#include "settings/Items.h"
 #include "settings/PrefsModule.h"
 #include "shell/ProjectPictures.h"
 
@@ -84,6 +86,9 @@ void WizardWindow::CreateControls()
     createStep3();
     createStep4();
     createNavigation();
+    bindHandlers();
+    SettingsNameText->onOpen = [this] { SettingsNameText_Open(); };
+    BevelButton1->onAction = [this] { BevelButton1_Action(); };
 }
 
 void WizardWindow::createWindowLevel()
@@ -420,11 +425,16 @@ void WizardWindow::createNavigation()
         {PushButton5, 3}, {PushButton12, 2}, {PushButton6, 4}, {PushButton13, 3},
     };
     for (const auto& [button, page] : moves) button->onAction = [this, page = page] { StepsPanel->setValue(page); };
+    // Save acts on the release of a press on it, never on a key.
+    PushButton16->onMouseDown = [](int, int) { return true; };
+    PushButton16->onMouseUp = [this](int, int) { PushButton16_MouseUp(); };
 }
 
 void WizardWindow::Event_Open()
 {
     setHeight(kOpenedHeight);
+    if (Items::UpdatePrefs) GetSettings();
+    finishOpening();
 }
 
 void WizardWindow::Event_Resized()
@@ -470,3 +480,16 @@ bool WizardWindow::StaticText15_MouseDown()
     Close();
     return false;
 }
+
+void WizardWindow::GridSlider_ValueChanged()
+{
+    SettingsForm::GridSlider_ValueChanged();
+    // The note under "Maximize Height" dims with it.
+    LandscapeFillText1->setEnabled(GridSlider->Value() == 1);
+}
+
+void WizardWindow::BevelButton1_Action() { KeyboardWindow().showFor(SettingsNameText, this); }
+
+void WizardWindow::PushButton16_MouseUp() { saveButtonReleased(); }
+
+void WizardWindow::closeAfterSave() { Close(); }

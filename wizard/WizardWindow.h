@@ -1,8 +1,7 @@
 #pragma once
-#include <QByteArray>
 #include <string>
 
-#include "platform/Picture.h"
+#include "editor/SettingsForm.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -22,9 +21,11 @@ class UpDownArrows;
 }
 
 // The set-up wizard: a welcome page and four steps that build one settings set with the settings
-// editor's own controls, rules and save. The pages sit on StepsPanel, whose tabs lie above the
-// window; only the navigation buttons change the page.
-class WizardWindow : public platform::Window {
+// editor's own controls, rules, previews, load and save (the form's controls are laid out over the
+// step pages). The pages sit on StepsPanel, whose tabs lie above the window; only the navigation
+// buttons change the page. There is at most one; reach it through WizardWindow() (which makes and
+// opens it) or WizardWindowIfOpen().
+class WizardWindow : public platform::Window, public SettingsForm {
 public:
     WizardWindow();
 
@@ -40,13 +41,6 @@ public:
     // The page shown: 0 welcome, 1 to 4 the steps.
     int Page() const;
 
-    // ---- window-level controls the user never sees ----
-    platform::CheckBox* ThumbSelectCheckBox = nullptr;
-    platform::CheckBox* FolderCheckBox = nullptr;
-    platform::CheckBox* DovecraneCheckBox = nullptr;
-    platform::BevelButton* AlignLeftBtn = nullptr;
-    platform::BevelButton* AlignCenterBtn = nullptr;
-    platform::BevelButton* AlignRightBtn = nullptr;
     platform::PagePanel* StepsPanel = nullptr;
 
     // ---- welcome page ----
@@ -84,24 +78,15 @@ public:
     platform::GroupBox* GroupBox9 = nullptr;
     platform::Label* StaticText34 = nullptr;
     platform::Label* StaticText33 = nullptr;
-    platform::Canvas* ImageGrid = nullptr;
     platform::Rectangle* Rectangle1 = nullptr;
     platform::Rectangle* Rectangle2 = nullptr;
     platform::Rectangle* Rectangle3 = nullptr;
-    platform::Slider* ShrinkSlider = nullptr;
     platform::Label* StaticText1 = nullptr;
-    platform::Label* gutterpercentText = nullptr;
     platform::Label* StaticText2 = nullptr;
     platform::Label* StaticText3 = nullptr;
-    platform::Slider* GridSlider = nullptr;
-    platform::Label* GridText = nullptr;
     platform::GroupBox* GroupBox1 = nullptr;
     platform::Label* StaticText35 = nullptr;
     platform::Label* StaticText36 = nullptr;
-    platform::CheckBox* MaxLandscapeCheckBox = nullptr;
-    platform::Label* LandscapeFillText1 = nullptr;
-    platform::CheckBox* LandscapeFillCheckbox = nullptr;
-    platform::Label* LandscapeFillText = nullptr;
     platform::PushButton* PushButton10 = nullptr;  // Previous
     platform::PushButton* PushButton4 = nullptr;   // Next
 
@@ -109,29 +94,15 @@ public:
     platform::GroupBox* GroupBox10 = nullptr;
     platform::Label* StaticText18 = nullptr;
     platform::Label* StaticText17 = nullptr;
-    platform::BevelButton* BGBtn = nullptr;
-    platform::Label* PageBackgroundText = nullptr;
-    platform::Canvas* PageBackgroundCanvas = nullptr;
-    platform::Canvas* PageBGRemoveBtn = nullptr;
     platform::GroupBox* GroupBox11 = nullptr;
     platform::Label* StaticText8 = nullptr;
     platform::Label* StaticText37 = nullptr;
-    platform::BevelButton* HoldingImageBtn = nullptr;
-    platform::Label* HoldingImageText = nullptr;
-    platform::Canvas* HoldingImageCanvas = nullptr;
-    platform::Canvas* HoldingImageRemoveBtn = nullptr;
     platform::GroupBox* GroupBox12 = nullptr;
     platform::Label* StaticText38 = nullptr;
-    platform::Label* HeaderSpaceStatic = nullptr;
-    platform::UpDownArrows* HeaderArrows = nullptr;
-    platform::TextField* HeaderSpaceText = nullptr;
     platform::Label* StaticText39 = nullptr;
     platform::Line* Line1 = nullptr;
-    platform::CheckBox* FeatureImage = nullptr;
     platform::Label* StaticText40 = nullptr;
     platform::Line* Line2 = nullptr;
-    platform::CheckBox* DropShadowCheckBox = nullptr;
-    platform::Label* dropshadowstatic = nullptr;
     platform::Label* StaticText41 = nullptr;
     platform::PushButton* PushButton11 = nullptr;  // Previous
     platform::PushButton* PushButton5 = nullptr;   // Next
@@ -144,29 +115,10 @@ public:
     platform::Label* BrightnessText111 = nullptr;
     platform::Label* BrightnessText11 = nullptr;
     platform::Label* BrightnessText1 = nullptr;
-    platform::GroupBox* ColorGroup = nullptr;
-    platform::Slider* YellowSlider = nullptr;
-    platform::Slider* CyanSlider = nullptr;
-    platform::Slider* MagentaSlider = nullptr;
-    platform::TextField* RedField = nullptr;
-    platform::TextField* GreenField = nullptr;
-    platform::TextField* BlueField = nullptr;
     platform::Label* AutoIncrementStatic1 = nullptr;
     platform::Label* AutoIncrementStatic11 = nullptr;
     platform::Label* AutoIncrementStatic111 = nullptr;
-    platform::Canvas* TextColorCanvas = nullptr;
-    platform::GroupBox* FontGroup = nullptr;
-    platform::TextField* FontSizeField = nullptr;
-    platform::UpDownArrows* FontSizeArrows = nullptr;
-    platform::PopupMenu* FontMenu = nullptr;
-    platform::CheckBox* TextBackingCheck = nullptr;
-    platform::BevelButton* ItalicBtn = nullptr;
-    platform::BevelButton* UnderlineBtn = nullptr;
-    platform::BevelButton* BoldBtn = nullptr;
     platform::GroupBox* GroupBox5 = nullptr;
-    platform::Canvas* TextPreviewCanvas = nullptr;
-    platform::CheckBox* ShowNameCheckBox = nullptr;
-    platform::CheckBox* ShowSuffixCheckBox = nullptr;
     platform::PushButton* PushButton12 = nullptr;  // Previous
     platform::PushButton* PushButton6 = nullptr;   // Next
 
@@ -175,12 +127,21 @@ public:
     platform::Label* StaticText19 = nullptr;
     platform::Label* StaticText44 = nullptr;
     platform::Label* StaticText20 = nullptr;
-    platform::TextField* SettingsNameText = nullptr;
     platform::BevelButton* BevelButton1 = nullptr;
     platform::Label* StaticText43 = nullptr;
     platform::Label* StaticText45 = nullptr;
     platform::PushButton* PushButton13 = nullptr;  // Previous
     platform::PushButton* PushButton16 = nullptr;  // Save
+
+    void StepsPanel_Change();
+    bool PushButton9_MouseDown();
+    bool StaticText15_MouseDown();
+    void BevelButton1_Action();
+    void PushButton16_MouseUp();
+    void GridSlider_ValueChanged() override;
+
+protected:
+    void closeAfterSave() override;
 
 private:
     void CreateControls();
@@ -192,10 +153,6 @@ private:
     void createStep3();
     void createStep4();
     void createNavigation();
-
-    void StepsPanel_Change();
-    bool PushButton9_MouseDown();
-    bool StaticText15_MouseDown();
 };
 
 // The one wizard: the open one, or a new one made, laid out and opened.
