@@ -6,7 +6,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <sched.h>
 #include <sys/resource.h>
 
@@ -24,6 +26,21 @@ double meanMs(int runs, const std::function<void()>& work)
     const double start = nowMs();
     for (int i = 0; i < runs; ++i) work();
     return (nowMs() - start) / runs;
+}
+
+double medianMs(int runs, const std::function<void()>& work)
+{
+    work();
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double start = nowMs();
+        work();
+        times.push_back(nowMs() - start);
+    }
+    if (times.empty()) return 0;
+    std::sort(times.begin(), times.end());
+    const size_t mid = times.size() / 2;
+    return times.size() % 2 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
 }
 
 namespace {

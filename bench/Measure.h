@@ -11,6 +11,10 @@ double nowMs();
 // Mean milliseconds of `runs` calls after one warm-up call.
 double meanMs(int runs, const std::function<void()>& work);
 
+// Median milliseconds of `runs` calls after one warm-up call: steadier than the mean while other
+// work shares the machine.
+double medianMs(int runs, const std::function<void()>& work);
+
 struct ProcessRun {
     bool ok = false;
     double ms = 0;

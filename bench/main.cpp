@@ -2,9 +2,11 @@
 // screen copy, and arrival latency through a real folder watch.
 //   pelbench run <corpus folder> [work folder]   the full run (scripts/bench)
 //   pelbench ci                                  the same on two generated photos
+//   pelbench screens <proxy folder>              only the screen composition figures
 //   pelbench build <folder> <threads>            (internal) one proxy pass, timed, with peak memory
 #include "Measure.h"
 
+#include "grids/AddRowGrid.h"
 #include "intake/FSEvents.h"
 #include "intake/FolderUpdate.h"
 #include "intake/PhotoFiles.h"
@@ -13,6 +15,7 @@
 #include "platform/Blend.h"
 #include "platform/Jpeg.h"
 #include "platform/PictureFile.h"
+#include "show/CrossFade.h"
 #include "show/OnePhotoScreen.h"
 
 #include <QCoreApplication>
@@ -202,6 +205,9 @@ void screenFigures(const QString& proxyFolder)
 {
     QString photo;
     const QStringList proxies = intake::photosIn(proxyFolder);
+    std::vector<platform::FolderItem> files;
+    for (int i = 0; i < 6; ++i)
+        if (!proxies.isEmpty()) files.emplace_back(proxies[i % proxies.size()].toStdString());
     if (!proxies.isEmpty()) photo = proxies.first();
     if (photo.isEmpty()) {
         reportLine("screen composition: no proxy to compose, skipped");
@@ -233,22 +239,43 @@ void screenFigures(const QString& proxyFolder)
         ScreenSetup setup {settings, deco, screen.width(), screen.height(), false};
 
         const platform::Picture screenPicture(syntheticPhoto(screen.width(), screen.height(), 5));
-        const double copy = meanMs(20, [&] {
+        const double copy = medianMs(21, [&] {
             QImage c = screenPicture.image().copy();
             c.bits();
         });
         platform::Picture composed;
-        const double one = meanMs(5, [&] { composed = composeOnePhotoFile(photo.toStdString(), setup, CaptionRule::OnePhoto); });
+        const double one = medianMs(5, [&] { composed = composeOnePhotoFile(photo.toStdString(), setup, CaptionRule::OnePhoto); });
         if (composed.isNull()) reportLine("one-photo screen " + at + ": composition gave no picture");
         reportLine(QStringLiteral("one-photo screen %1 (background, shadow, caption, proxy decode): %2 ms, %3 screen copies")
                        .arg(at).arg(one, 0, 'f', 1).arg(one / copy, 0, 'f', 1));
+        ShowSettings gridSettings = settings;
+        gridSettings.Columns = 3;
+        gridSettings.Rows = 2;
+        gridSettings.Shrink = 20;
+        ScreenSetup gridSetup {gridSettings, deco, screen.width(), screen.height(), false};
+        platform::Picture grid;
+        const double three = medianMs(5, [&] {
+            int index = 0, rows = 2;
+            GridShow show {files, index, rows, gridSetup};
+            grid = AddRowGrid(show);
+        });
+        if (grid.isNull()) reportLine("three-per-row grid " + at + ": composition gave no picture");
+        reportLine(QStringLiteral("three-per-row grid screen %1 (2 rows, shadows, captions, six proxy decodes): %2 ms, %3 screen copies")
+                       .arg(at).arg(three, 0, 'f', 1).arg(three / copy, 0, 'f', 1));
+        // One step as the show takes it: the frame blended, then painted over the window's backing
+        // store (32 bits a pixel, as on a 24-bit screen).
         const platform::Picture older(syntheticPhoto(screen.width(), screen.height(), 7));
-        const double fade = meanMs(10, [&] { platform::Blend(screenPicture, 0.6, older, 0.4); });
-        reportLine(QStringLiteral("cross-fade step %1: %2 ms, %3 screen copies (%4 the 30 ms between steps)")
-                       .arg(at).arg(fade, 0, 'f', 1).arg(fade / copy, 0, 'f', 1)
-                       .arg(fade < 15 ? QStringLiteral("well inside") : fade < 30 ? QStringLiteral("inside") : QStringLiteral("MISSED:")));
+        const double blend = medianMs(11, [&] { platform::Blend(screenPicture, 0.6, older, 0.4); });
+        QImage backing(screen, QImage::Format_RGB32);
+        const double step = medianMs(11, [&] {
+            const platform::Picture frame = crossFadeFrame(screenPicture, older, 6);
+            QPainter painter(&backing);
+            painter.drawImage(0, 0, frame.image());
+        });
+        reportLine(QStringLiteral("cross-fade step %1: %2 ms blend, %3 ms with painting, %4 screen copies (%5 the 30 ms between steps)")
+                       .arg(at).arg(blend, 0, 'f', 1).arg(step, 0, 'f', 1).arg(step / copy, 0, 'f', 1)
+                       .arg(step < 15 ? QStringLiteral("well inside") : step < 30 ? QStringLiteral("inside") : QStringLiteral("MISSED:")));
     }
-    reportLine("three-per-row grid screen: no grid composer in this build yet, skipped");
 }
 
 struct LatencyView : intake::FolderUpdateView {
@@ -356,6 +383,10 @@ int main(int argc, char** argv)
     if (command == "run" && args.size() >= 2) return runCommand(args[1], args.value(2));
     if (command == "make-rotated" && args.size() >= 2) return makeRotatedCommand(args[1], args.value(2, "3").toInt());
     if (command == "ci") return ciCommand();
-    std::fprintf(stderr, "usage: pelbench run <corpus> [work] | ci | make-rotated <corpus> [count] | build <folder> <threads>\n");
+    if (command == "screens" && args.size() >= 2) {
+        screenFigures(args[1]);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: pelbench run <corpus> [work] | ci | screens <proxy folder> | make-rotated <corpus> [count] | build <folder> <threads>\n");
     return 2;
 }

@@ -4,16 +4,21 @@
 #include "platform/Graphics.h"
 #include "platform/Turn.h"
 
+platform::Picture crossFadeStart(const platform::Picture& newer, const platform::Picture& older)
+{
+    if (newer.isNull() || older.isNull() || (older.width() == newer.width() && older.height() == newer.height()))
+        return older;
+    platform::Picture scaled(newer.width(), newer.height());
+    platform::Graphics(scaled).DrawPicture(older, 0, 0, newer.width(), newer.height(), 0, 0, older.width(), older.height());
+    return scaled;
+}
+
 platform::Picture crossFadeFrame(const platform::Picture& newer, const platform::Picture& older, int i)
 {
     if (newer.isNull() || older.isNull()) return newer;
     const double a = i >= kCrossFadeFrames - 1 ? 1.0 : i * 0.1;
     const double b = 1.0 - a;
-    if (older.width() == newer.width() && older.height() == newer.height())
-        return platform::Blend(newer, a, older, b);
-    platform::Picture scaled(newer.width(), newer.height());
-    platform::Graphics(scaled).DrawPicture(older, 0, 0, newer.width(), newer.height(), 0, 0, older.width(), older.height());
-    return platform::Blend(newer, a, scaled, b);
+    return platform::Blend(newer, a, crossFadeStart(newer, older), b);
 }
 
 platform::Picture RotateImage(const platform::Picture& picture, int degrees)

@@ -9,5 +9,9 @@ inline constexpr int kCrossFadeFrames = 11;
 // one's size, so the fade never comes out empty. Without an older screen the frame is newer.
 platform::Picture crossFadeFrame(const platform::Picture& newer, const platform::Picture& older, int i);
 
+// The older screen as every frame of a fade to newer blends it: scaled to newer's size when it
+// differs, else older itself. Done once per fade, the frames need not scale it again each.
+platform::Picture crossFadeStart(const platform::Picture& newer, const platform::Picture& older);
+
 // A new picture turned clockwise by 90, 180 or 270 degrees; any other value gives the same picture.
 platform::Picture RotateImage(const platform::Picture& picture, int degrees);

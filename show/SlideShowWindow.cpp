@@ -379,8 +379,9 @@ void SlideShowWindow::Timer1_Action()
 
 void SlideShowWindow::TransitionTImer_Action()
 {
+    const Picture start = crossFadeStart(buf, LastImage);
     for (int i = 0; i < kCrossFadeFrames; ++i) {
-        Picture frame = crossFadeFrame(buf, LastImage, i);
+        Picture frame = crossFadeFrame(buf, start, i);
         if (frame) FinalImage = frame;
         Canvas1->Refresh();
     }

@@ -1,5 +1,10 @@
 #include "platform/Blend.h"
 
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using platform::Blend;
@@ -13,6 +18,29 @@ Picture uniform(int w, int h, QRgb c)
     Picture p(w, h);
     p.image().fill(c);
     return p;
+}
+
+// Random colour and random bytes where the alpha would be: the blend must read only the colour.
+Picture noise(int w, int h, quint32 seed)
+{
+    Picture p(w, h);
+    QRandomGenerator rng(seed);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<quint32*>(p.image().scanLine(y));
+        for (int x = 0; x < w; ++x) line[x] = rng.generate();
+    }
+    return p;
+}
+
+// The blend as documented, one channel at a time in 64 bits.
+QRgb plainBlend(QRgb n, QRgb o, double newWeight, double oldWeight)
+{
+    const qint64 wn = blendWeight(newWeight), wo = blendWeight(oldWeight);
+    auto channel = [&](int a, int b) {
+        const qint64 v = a * wn + b * wo;
+        return v >= 262144 ? 255 : v <= 0 ? 0 : int(v / 1024);
+    };
+    return qRgb(channel(qRed(n), qRed(o)), channel(qGreen(n), qGreen(o)), channel(qBlue(n), qBlue(o)));
 }
 
 }
@@ -68,4 +96,38 @@ TEST(Blend, EachPixelBlendsWithItsOwnPartner)
     EXPECT_EQ(out.image().pixel(1, 0), qRgb(0, 255, 0));
     const Picture back = Blend(newer, 0.0, older, 1.0);
     EXPECT_EQ(back.image().pixel(0, 0), qRgb(0, 0, 255));
+}
+
+TEST(Blend, EveryPixelOfLargeAndOddSizedPicturesMatchesThePlainFormula)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct { double a, b; } weights[] = {
+        {0.0, 1.0}, {0.1, 0.9}, {0.6, 0.4}, {1.0, 0.0}, {0.0, 0.0}, {1.0, 1.0},
+        {1024.0, 1024.0}, {5000.0, -5000.0}, {-1024.0, 2.0}, {-0.5, 1.5}, {0.9999, 0.0001}, {nan, 1.0},
+    };
+    // Widths around the blocks of pixels done together, and a picture big enough to be split up.
+    const QSize sizes[] = {{1, 1}, {7, 3}, {8, 2}, {17, 5}, {1283, 811}};
+    quint32 seed = 1;
+    for (const QSize size : sizes) {
+        const Picture newer = noise(size.width(), size.height(), seed++);
+        const Picture older = noise(size.width(), size.height(), seed++);
+        for (const auto& w : weights) {
+            const Picture out = Blend(newer, w.a, older, w.b);
+            ASSERT_EQ(out.image().size(), size);
+            int wrong = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                const auto* n = reinterpret_cast<const QRgb*>(newer.image().constScanLine(y));
+                const auto* o = reinterpret_cast<const QRgb*>(older.image().constScanLine(y));
+                const auto* d = reinterpret_cast<const QRgb*>(out.image().constScanLine(y));
+                for (int x = 0; x < size.width(); ++x) {
+                    if (d[x] == plainBlend(n[x], o[x], w.a, w.b)) continue;
+                    if (++wrong <= 3)
+                        ADD_FAILURE() << size.width() << "x" << size.height() << " weights " << w.a << "/" << w.b
+                                      << " pixel " << x << "," << y << ": " << std::hex << d[x] << " instead of "
+                                      << plainBlend(n[x], o[x], w.a, w.b);
+                }
+            }
+            EXPECT_EQ(wrong, 0) << size.width() << "x" << size.height() << " weights " << w.a << "/" << w.b;
+        }
+    }
 }

@@ -161,6 +161,15 @@ TEST(CrossFade, OldScreenOfAnotherSizeIsScaledSoTheFadeNeverGoesBlank)
     EXPECT_EQ(crossFadeFrame(newer, older, 10).image().pixel(23, 12), qRgb(0, 0, 0));
     // With nothing shown before, every frame is the new screen.
     EXPECT_EQ(crossFadeFrame(newer, Picture(), 3).image(), newer.image());
+
+    // Scaled once for the whole fade, the old screen gives every frame as scaling it each time does.
+    Picture patterned(16, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) patterned.image().setPixel(x, y, qRgb(x * 15, y * 20, (x * y * 7) % 256));
+    const Picture start = crossFadeStart(newer, patterned);
+    ASSERT_EQ(start.image().size(), QSize(24, 13));
+    for (int i = 0; i < kCrossFadeFrames; ++i)
+        EXPECT_EQ(crossFadeFrame(newer, start, i).image(), crossFadeFrame(newer, patterned, i).image()) << "frame " << i;
 }
 
 TEST(RotateImage, QuarterTurnsByDegreesAndTheSamePictureOtherwise)
