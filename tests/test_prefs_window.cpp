@@ -28,6 +28,7 @@
 #include "shell/ProjectPictures.h"
 #include "support/JpegFixtures.h"
 #include "support/Wait.h"
+#include "wizard/WizardWindow.h"
 
 using platform::MessageBoxScript;
 
@@ -49,6 +50,7 @@ protected:
     void TearDown() override
     {
         if (auto* w = PrefsWindowIfOpen()) w->Close();
+        if (auto* w = WizardWindowIfOpen()) w->Close();
         if (auto* w = CommandWindowIfOpen()) w->Close();
         testsupport::runEventsFor(1);
         PrefsModule::PelSettingsDB.reset();
@@ -522,7 +524,10 @@ TEST_F(PrefsWindowTest, UseSetupWizardWritesTheFlagAndHandsOver)
     EXPECT_EQ(wizardFlag(), "True");
     EXPECT_EQ(PrefsWindowIfOpen(), &w) << "the hand-over waits for its timers";
     EXPECT_TRUE(testsupport::waitUntil([] { return PrefsWindowIfOpen() == nullptr; }, 1000));
+    EXPECT_TRUE(testsupport::waitUntil([] { return WizardWindowIfOpen() != nullptr; }, 1000));
     EXPECT_EQ(setCount(), 0);
+    if (auto* wizard = WizardWindowIfOpen()) wizard->Close();
+    testsupport::runEventsFor(1);
 
     // The box starts unchecked whatever the flag holds; unchecking writes "False".
     class PrefsWindow& again = PrefsWindow();
