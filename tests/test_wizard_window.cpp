@@ -8,14 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "editor/PrefsWindow.h"
 #include "operator/CommandWindow.h"
 #include "platform/Canvas.h"
+#include "platform/CheckBox.h"
 #include "platform/Database.h"
 #include "platform/Label.h"
 #include "platform/MessageBox.h"
 #include "platform/PagePanel.h"
 #include "platform/PushButton.h"
 #include "platform/Timer.h"
+#include "platform/Slider.h"
+#include "platform/TextField.h"
+#include "settings/Items.h"
 #include "settings/PrefsModule.h"
 #include "shell/ProjectPictures.h"
 #include "support/OperatorWindow.h"
@@ -165,6 +170,7 @@ protected:
     void TearDown() override
     {
         closeWizard();
+        if (auto* e = PrefsWindowIfOpen()) e->Close();
         testsupport::closeCommandWindow();
         MessageBoxScript::clear();
         PrefsModule::Release();
@@ -248,6 +254,64 @@ TEST_F(WizardWithStore, LinkStoresTheFlagEvenWithoutItsRow)
     MessageBoxScript::queue(BoxAnswer::Yes);
     press(w.StaticText15);
     EXPECT_EQ(wizardFlag(), "False");
+}
+
+// "Create Slideshow Settings..." follows the flag; the wizard's link and the editor's "Use Setup
+// Wizard" box switch it, each window handing over through the operator window's 100 ms timers.
+TEST_F(WizardWithStore, EditorAndWizardSwitchThroughBothLinks)
+{
+    auto create = [] {
+        QTest::mousePress(CommandWindow().PushButton2, Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::mouseRelease(CommandWindow().PushButton2, Qt::LeftButton, {}, QPoint(4, 4));
+        testsupport::runEventsFor(20);
+    };
+    // A set the settings manager's "Edit..." chose earlier is not loaded by a "Create".
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->InsertRecord("Setup", {{"SettingsName", "Stored"}, {"Columns", 3}}));
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+    CommandWindow().PopulateSettingsList();
+    Items::UpdatePrefs = true;
+    Items::GetSettingsID = "1";
+
+    create();
+    Wizard* wizard = WizardWindowIfOpen();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(PrefsWindowIfOpen(), nullptr);
+    EXPECT_FALSE(Items::UpdatePrefs);
+    EXPECT_EQ(wizard->SettingsNameText->Text(), "Settings 2");
+
+    MessageBoxScript::queue(BoxAnswer::Yes);
+    press(wizard->StaticText15);
+    EXPECT_EQ(WizardWindowIfOpen(), nullptr);
+    EXPECT_EQ(PrefsWindowIfOpen(), nullptr) << "the editor comes with the timer";
+    ASSERT_TRUE(testsupport::waitUntil([] { return PrefsWindowIfOpen() != nullptr; }, 1000));
+    EXPECT_EQ(WizardWindowIfOpen(), nullptr);
+    PrefsWindowIfOpen()->Close();
+    testsupport::runEventsFor(20);
+
+    create();
+    ASSERT_NE(PrefsWindowIfOpen(), nullptr);
+    EXPECT_EQ(WizardWindowIfOpen(), nullptr);
+
+    // The editor's box hands back; opened on a stored set, the wizard shows that set.
+    PrefsWindowIfOpen()->Close();
+    testsupport::runEventsFor(20);
+    Items::UpdatePrefs = true;
+    Items::GetSettingsID = "1";
+    class PrefsWindow& editor = PrefsWindow();
+    EXPECT_EQ(editor.SettingsNameText->Text(), "Stored");
+    editor.CheckBox1->setValue(true);
+    EXPECT_EQ(wizardFlag(), "True");
+    ASSERT_TRUE(testsupport::waitUntil([] { return WizardWindowIfOpen() != nullptr; }, 1000));
+    EXPECT_EQ(PrefsWindowIfOpen(), nullptr);
+    EXPECT_TRUE(Items::UpdatePrefs);
+    EXPECT_EQ(WizardWindowIfOpen()->SettingsNameText->Text(), "Stored");
+    EXPECT_EQ(WizardWindowIfOpen()->GridSlider->Value(), 3);
+    closeWizard();
+
+    create();
+    EXPECT_NE(WizardWindowIfOpen(), nullptr);
+    EXPECT_EQ(PrefsWindowIfOpen(), nullptr);
+    EXPECT_EQ(setCount(), 1);
 }
 
 }
