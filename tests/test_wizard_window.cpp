@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QPixmap>
 #include <QtTest/QTest>
@@ -12,7 +13,10 @@
 #include "operator/CommandWindow.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
+#include "platform/BevelButton.h"
 #include "platform/Database.h"
+#include "platform/FileDialogs.h"
+#include "platform/PopupMenu.h"
 #include "platform/Label.h"
 #include "platform/MessageBox.h"
 #include "platform/PagePanel.h"
@@ -23,6 +27,7 @@
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
 #include "shell/ProjectPictures.h"
+#include "support/JpegFixtures.h"
 #include "support/OperatorWindow.h"
 #include "support/Wait.h"
 #include "wizard/WizardWindow.h"
@@ -134,22 +139,6 @@ TEST_F(WizardNavigation, EachStepShowsOnlyItsOwnStepAsCurrent)
             EXPECT_EQ(row[step]->Width(), 25);
             EXPECT_TRUE(samePicture(row[step]->Backdrop(), step + 1 == page ? current[step]() : plain[step]()));
         }
-    }
-}
-
-// Screenshots of the welcome page and the four steps, for a look at the layout.
-TEST_F(WizardNavigation, Screenshots)
-{
-    Wizard& w = openWizard();
-    QDir().mkpath(PEL_TEST_ARTIFACTS);
-    const char* names[] = {"wizard-0-welcome.png", "wizard-1-layout.png", "wizard-2-backgrounds.png",
-                           "wizard-3-text.png", "wizard-4-name.png"};
-    for (int page = 0; page <= 4; ++page) {
-        w.StepsPanel->setValue(page);
-        testsupport::runEventsFor(20);
-        const QImage shot = w.grab().toImage();
-        EXPECT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(QString(PEL_TEST_ARTIFACTS) + "/" + names[page]));
     }
 }
 
@@ -312,6 +301,46 @@ TEST_F(WizardWithStore, EditorAndWizardSwitchThroughBothLinks)
     EXPECT_NE(WizardWindowIfOpen(), nullptr);
     EXPECT_EQ(PrefsWindowIfOpen(), nullptr);
     EXPECT_EQ(setCount(), 1);
+}
+
+// Screenshots of the welcome page and the four steps as they open, then of steps 2 and 3 in use.
+TEST_F(WizardWithStore, Screenshots)
+{
+    Wizard& w = openWizard();
+    QDir().mkpath(PEL_TEST_ARTIFACTS);
+    auto save = [&w](int page, const char* name) {
+        w.StepsPanel->setValue(page);
+        testsupport::runEventsFor(20);
+        const QImage shot = w.grab().toImage();
+        EXPECT_EQ(shot.size(), QSize(727, page == 1 || page == 2 ? 653 : page == 0 ? 567 : 487)) << name;
+        EXPECT_TRUE(shot.save(QString(PEL_TEST_ARTIFACTS) + "/" + name));
+    };
+    save(0, "wizard-0-welcome.png");
+    save(1, "wizard-1-layout.png");
+    save(2, "wizard-2-backgrounds.png");
+    save(3, "wizard-3-text.png");
+    save(4, "wizard-4-name.png");
+
+    QTemporaryDir dir;
+    const QString stage = dir.filePath("stage.jpg");
+    ASSERT_TRUE(fixtures::writeFile(stage, fixtures::makeJpeg(fixtures::quadrants(400, 300, Qt::red, Qt::green, Qt::blue, Qt::white))));
+    platform::OpenDialogScript::enable(true);
+    platform::OpenDialogScript::queue(stage.toStdString());
+    w.BGBtn_MouseUp();
+    platform::OpenDialogScript::queue(stage.toStdString());
+    w.HoldingImageBtn_MouseUp();
+    w.FeatureImage->setValue(true);
+    w.GridSlider->setValue(4);
+    w.ShrinkSlider->setValue(15);
+    w.ShowNameCheckBox->setValue(true);
+    w.CyanSlider->setValue(80);
+    w.YellowSlider->setValue(30);
+    w.BoldBtn->Push();
+    if (const int dejaVu = w.FontMenu->FindRow("DejaVu Serif"); dejaVu > 0) w.FontMenu->setListIndex(dejaVu);
+    save(1, "wizard-1-layout-four-per-row.png");
+    save(2, "wizard-2-backgrounds-set.png");
+    save(3, "wizard-3-text-on.png");
+    platform::OpenDialogScript::clear();
 }
 
 }
