@@ -1,5 +1,6 @@
 #include "shell/AutoUpdater.h"
 
+#include "platform/Application.h"
 #include "platform/Http.h"
 #include "platform/Xml.h"
 
@@ -7,10 +8,6 @@
 
 #include <QCoreApplication>
 #include <QString>
-#include <QThread>
-#include <algorithm>
-#include <atomic>
-#include <memory>
 
 UpdateNotice& UpdateNotice::instance()
 {
@@ -31,11 +28,26 @@ void UpdateNotice::raise()
 
 std::chrono::milliseconds AutoUpdater::RequestTimeout{30000};
 
-AutoUpdater::AutoUpdater() : shortversion(BuildSettings::ShortVersion) {}
+namespace {
+std::atomic<int> unfinished{0};
+}
+
+AutoUpdater::AutoUpdater() : shortversion(BuildSettings::ShortVersion)
+{
+    Priority = 1;
+    ++unfinished;
+}
+
+AutoUpdater::~AutoUpdater() { finished(); }
+
+void AutoUpdater::finished()
+{
+    if (counted_.exchange(false)) --unfinished;
+}
+
+int AutoUpdater::Running() { return unfinished.load(); }
 
 namespace {
-
-std::atomic<int> running{0};
 
 bool sameTextIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -93,7 +105,7 @@ std::string UpdateServerBase()
 
 std::string UpdatePackageURL() { return UpdateServerBase() + "/downloads/pellucartemacos.zip"; }
 
-bool AutoUpdater::Event_Run() const
+bool AutoUpdater::FeedNamesNewerVersion() const
 {
     if (urltest.empty()) return false;
     const std::string word = platform::httpGet(urltest, RequestTimeout);
@@ -110,43 +122,29 @@ bool AutoUpdater::Event_Run() const
     for (const platform::XmlElement& child : root->children) {
         if (sameTextIgnoringCase(child.name, "version") && IsNewerVersion(child.text, shortversion))
             newer = true;
-        QThread::yieldCurrentThread();
+        Yield();
     }
     return newer;
 }
 
-void AutoUpdater::Run()
+void AutoUpdater::Event_Run()
 {
-    std::shared_ptr<AutoUpdater> self(this);
-    ++running;
-    QThread* thread = QThread::create([self] {
-        bool newer = false;
-        try {
-            newer = self->Event_Run();
-        } catch (const std::exception& e) {
-            qWarning("Update check failed: %s", e.what());
-        }
-        if (newer)
-            QMetaObject::invokeMethod(&UpdateNotice::instance(), [] { UpdateNotice::instance().raise(); },
-                                      Qt::QueuedConnection);
-    });
-    QObject::connect(thread, &QThread::finished, thread, [thread] {
-        --running;
-        thread->deleteLater();
-    });
-    thread->start(QThread::LowPriority);
+    struct Done {
+        AutoUpdater* check;
+        ~Done() { check->finished(); }   // also when the check throws
+    } done{this};
+    if (FeedNamesNewerVersion()) platform::postToMainThread([] { UpdateNotice::instance().raise(); });
 }
 
-void AutoUpdater::StartCheck(int32_t notify)
+std::shared_ptr<AutoUpdater> AutoUpdater::StartCheck(int32_t notify)
 {
     const std::string base = UpdateServerBase();
-    auto* check = new AutoUpdater;
+    auto check = std::make_shared<AutoUpdater>();
     check->notify = notify;
     check->urltext = BuildSettings::ReachabilityWord;
     check->urltest = base + "/xml/who.txt";
     check->updateurl = base + "/xml/pellucarte.xml";
     check->downloadurl = notify == 1 ? base + "/downloads.html" : UpdatePackageURL();
     check->Run();
+    return check;
 }
-
-int AutoUpdater::Running() { return running.load(); }

@@ -7,28 +7,18 @@
 
 #include "BuildSettings.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
-#include <functional>
 
 namespace {
 
 const std::string Word = BuildSettings::ReachabilityWord;
 
-bool waitUntil(const std::function<bool()>& done, int ms = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
+using testsupport::waitUntil;
 
 std::string feedOf(const std::string& children)
 {
@@ -51,9 +41,9 @@ protected:
         AutoUpdater::RequestTimeout = std::chrono::milliseconds(30000);
     }
 
-    AutoUpdater* checkOn(const LoopbackHttpServer& server, const std::string& version)
+    std::shared_ptr<AutoUpdater> checkOn(const LoopbackHttpServer& server, const std::string& version)
     {
-        auto* check = new AutoUpdater;
+        auto check = std::make_shared<AutoUpdater>();
         check->urltext = Word;
         check->urltest = server.base() + "/xml/who.txt";
         check->updateurl = server.base() + "/xml/pellucarte.xml";
@@ -63,11 +53,11 @@ protected:
     }
 
     // Runs one check on its own thread and waits for it (and for what it posted to the main thread).
-    bool runCheck(AutoUpdater* check)
+    bool runCheck(const std::shared_ptr<AutoUpdater>& check)
     {
         check->Run();
-        EXPECT_TRUE(waitUntil([] { return AutoUpdater::Running() == 0; }));
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(check->Wait(15000));
+        testsupport::runEventsFor(20);
         return UpdateNotice::instance().isRaised();
     }
 
@@ -171,14 +161,14 @@ TEST_F(UpdateCheck, EmptyAddressesEndTheCheckBeforeAnyRequest)
     noTest.shortversion = "1.0";
     noTest.urltext = Word;
     noTest.updateurl = server.base() + "/xml/pellucarte.xml";
-    EXPECT_FALSE(noTest.Event_Run());
+    EXPECT_FALSE(noTest.FeedNamesNewerVersion());
     EXPECT_EQ(server.requestCount(), 0);
 
     AutoUpdater noFeed;
     noFeed.shortversion = "1.0";
     noFeed.urltext = Word;
     noFeed.urltest = server.base() + "/xml/who.txt";
-    EXPECT_FALSE(noFeed.Event_Run());
+    EXPECT_FALSE(noFeed.FeedNamesNewerVersion());
     EXPECT_EQ(server.requestCount(), 1);
 }
 
@@ -210,11 +200,14 @@ TEST_F(UpdateCheck, SeveralChecksAtOnceRaiseOneNotice)
     LoopbackHttpServer silent;
     silent.setHanging(true);
     AutoUpdater::RequestTimeout = std::chrono::milliseconds(1500);
-    checkOn(silent, "1.0")->Run();   // a slow one does not hold the others up
-    for (int i = 0; i < 4; ++i) checkOn(server, "1.0")->Run();
+    std::vector<std::shared_ptr<AutoUpdater>> checks{checkOn(silent, "1.0")};   // a slow one holds up no other
+    for (int i = 0; i < 4; ++i) checks.push_back(checkOn(server, "1.0"));
+    for (const auto& check : checks) check->Run();
+    EXPECT_EQ(AutoUpdater::Running(), 5);
     EXPECT_TRUE(waitUntil([] { return UpdateNotice::instance().isRaised(); }, 1200));
-    EXPECT_TRUE(waitUntil([] { return AutoUpdater::Running() == 0; }));
-    QCoreApplication::processEvents();
+    for (const auto& check : checks) EXPECT_TRUE(check->Wait(15000));
+    EXPECT_EQ(AutoUpdater::Running(), 0);
+    testsupport::runEventsFor(20);
     EXPECT_EQ(raisedCount_, 1);
     EXPECT_TRUE(raisedOnMainThread_);
     EXPECT_EQ(server.requestCount(), 8);
@@ -228,10 +221,16 @@ TEST_F(UpdateCheck, StartedCheckAsksTheConfiguredServer)
     const QByteArray saved = qgetenv("PELLUCARTE_UPDATE_BASE");
     qputenv("PELLUCARTE_UPDATE_BASE", QByteArray::fromStdString(server.base() + "/"));
     EXPECT_EQ(UpdatePackageURL(), server.base() + "/downloads/pellucartemacos.zip");
-    AutoUpdater::StartCheck(0);
-    EXPECT_TRUE(waitUntil([] { return AutoUpdater::Running() == 0; }));
-    QCoreApplication::processEvents();
+    const auto check = AutoUpdater::StartCheck(0);
+    EXPECT_EQ(check->Priority, 1);
+    EXPECT_EQ(check->downloadurl, server.base() + "/downloads/pellucartemacos.zip");
+    const auto fromOperator = AutoUpdater::StartCheck(1);
+    EXPECT_EQ(fromOperator->downloadurl, server.base() + "/downloads.html");
+    EXPECT_TRUE(check->Wait(15000));
+    EXPECT_TRUE(fromOperator->Wait(15000));
+    testsupport::runEventsFor(20);
     qputenv("PELLUCARTE_UPDATE_BASE", saved);
     EXPECT_TRUE(UpdateNotice::instance().isRaised());
-    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(server.requestCount(), 4);
+    EXPECT_EQ(raisedCount_, 1);
 }
