@@ -2,6 +2,7 @@
 
 #include "intake/FolderUpdate.h"
 #include "intake/ThumbUpdate.h"
+#include "settings/Items.h"
 
 namespace intake {
 
@@ -38,11 +39,19 @@ void FSEvents::Stop() { watch_->Stop(); }
 bool FSEvents::isRunning() const { return watch_->isRunning(); }
 const QString& FSEvents::folder() const { return watch_->folder(); }
 
+FSEvents::ShowState FSEvents::showState() const
+{
+    if (state_) return state_();
+    if (show_ == 2)
+        return {QString::fromStdString(Items::WatchDirectory1.AbsolutePath()), Items::MaxThumbSize2, Items::CompressionSet2};
+    return {QString::fromStdString(Items::WatchDirectory.AbsolutePath()), Items::MaxThumbSize1, Items::CompressionSet1};
+}
+
 void FSEvents::Event_Callback(int, int, const QString&, int, quint64)
 {
     FolderUpdateView* view = view_ ? view_() : nullptr;
     if (!view) return;
-    const ShowState state = state_ ? state_() : ShowState {watch_->folder()};
+    const ShowState state = showState();
     if (state.watchedFolder.isEmpty()) return;
     std::unique_ptr<ThumbUpdate> builder = show_ == 1
         ? std::make_unique<ThumbUpdate>(state.longSide, state.qualitySetting)

@@ -35,7 +35,9 @@ public:
     bool isRunning() const;
     const QString& folder() const;
 
+    // By default the show's Items globals: WatchDirectory(1), MaxThumbSize1/2, CompressionSet1/2.
     void setShowState(std::function<ShowState()> state) { state_ = std::move(state); }
+    ShowState showState() const;
     // The show's windows; none (null) makes a report do nothing.
     void setView(std::function<FolderUpdateView*()> view) { view_ = std::move(view); }
 

@@ -9,6 +9,9 @@ namespace intake {
 // turned upright and encoded anew). The progress window hooks in through Hooks::progress.
 class ProxyThread : public ProxyBuilder {
 public:
+    // Show 1's or show 2's values as they are now: Items.MaxThumbSize1/2, CompressionSet1/2,
+    // FullQuality1/2.
+    explicit ProxyThread(int show);
     ProxyThread(int longSide, int qualitySetting, bool fullQuality);
 };
 

@@ -262,9 +262,7 @@ void SelectFolderWindow::NextBtn_Action()
             qWarning("The folder watch of show %d could not move to %s", show, qPrintable(folder));
 
     {
-        ProxyThread builder(show == 1 ? Items::MaxThumbSize1 : Items::MaxThumbSize2,
-                            show == 1 ? Items::CompressionSet1 : Items::CompressionSet2,
-                            show == 1 ? Items::FullQuality1 : Items::FullQuality2);
+        ProxyThread builder(show);
         runFirstBuild(builder, folder, &window);
     }
 

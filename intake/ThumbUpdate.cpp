@@ -1,6 +1,7 @@
 #include "intake/ThumbUpdate.h"
 
 #include "intake/PhotoFiles.h"
+#include "settings/Items.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,10 @@ QSet<QString>& loggedFailures()
 }
 
 }
+
+ThumbUpdate::ThumbUpdate() : ThumbUpdate(1, Items::MaxThumbSize1, Items::CompressionSet1) {}
+
+ThumbUpdate1::ThumbUpdate1() : ThumbUpdate(2, Items::MaxThumbSize2, Items::CompressionSet2) {}
 
 ThumbUpdate::ThumbUpdate(int longSide, int qualitySetting) : ThumbUpdate(1, longSide, qualitySetting) {}
 

@@ -8,6 +8,8 @@ namespace intake {
 // proxies are removed after the pass whatever happened in it.
 class ThumbUpdate : public ProxyBuilder {
 public:
+    // Show 1's long side and quality setting as they are now (Items.MaxThumbSize1, CompressionSet1).
+    ThumbUpdate();
     // longSide and the quality setting (before the quality rule) of the show.
     ThumbUpdate(int longSide, int qualitySetting);
 
@@ -30,6 +32,8 @@ private:
 
 class ThumbUpdate1 : public ThumbUpdate {
 public:
+    // Show 2's long side and quality setting as they are now (Items.MaxThumbSize2, CompressionSet2).
+    ThumbUpdate1();
     ThumbUpdate1(int longSide, int qualitySetting) : ThumbUpdate(2, longSide, qualitySetting) {}
 };
 

@@ -108,14 +108,6 @@ void SlideShowWindow::startFolderWatch()
         const QString folder = QString::fromStdString(watched.AbsolutePath());
         fs = show_ == 2 ? new intake::FSEvents1(folder, 1000, this) : new intake::FSEvents(folder, 1000, this);
         const int show = show_;
-        fs->setShowState([show] {
-            const platform::FolderItem& dir = show == 2 ? Items::WatchDirectory1 : Items::WatchDirectory;
-            intake::FSEvents::ShowState state;
-            state.watchedFolder = QString::fromStdString(dir.AbsolutePath());
-            state.longSide = show == 2 ? Items::MaxThumbSize2 : Items::MaxThumbSize1;
-            state.qualitySetting = show == 2 ? Items::CompressionSet2 : Items::CompressionSet1;
-            return state;
-        });
         // A report after the window closed finds no window and opens none.
         fs->setView([show]() -> intake::FolderUpdateView* { return SlideShowWindowIfOpen(show); });
         started = fs->Start();

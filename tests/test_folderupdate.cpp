@@ -2,7 +2,9 @@
 #include "intake/FolderUpdate.h"
 #include "intake/PhotoFiles.h"
 #include "intake/ThumbUpdate.h"
+#include "intake/ProxyThread.h"
 #include "platform/Jpeg.h"
+#include "settings/Items.h"
 
 #include "support/EventWait.h"
 #include "support/JpegFixtures.h"
@@ -150,6 +152,43 @@ TEST(FolderUpdate, NoShowWindowMeansNoWork)
     ASSERT_TRUE(fixtures::writeFile(dir.filePath("a.jpg"), photo()));
     fixtures::pumpEvents(5 * kLatency);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("proxy")));
+}
+
+TEST(FolderUpdate, EachShowReadsItsOwnGlobalsAtTheReport)
+{
+    Items::Reset();
+    Items::WatchDirectory = platform::FolderItem("/tmp/show-one");
+    Items::WatchDirectory1 = platform::FolderItem("/tmp/show-two");
+    Items::MaxThumbSize1 = 1400;
+    Items::CompressionSet1 = 10;
+    Items::MaxThumbSize2 = 800;
+    Items::CompressionSet2 = 300;
+    Items::FullQuality2 = true;
+
+    FSEvents one("/tmp");
+    FSEvents1 two("/tmp");
+    EXPECT_EQ(one.showState().watchedFolder, "/tmp/show-one");
+    EXPECT_EQ(one.showState().longSide, 1400);
+    EXPECT_EQ(two.showState().watchedFolder, "/tmp/show-two");
+    EXPECT_EQ(two.showState().qualitySetting, 300);
+    Items::MaxThumbSize2 = 900;   // read at each report, not when the watch was made
+    EXPECT_EQ(two.showState().longSide, 900);
+
+    const struct {
+        const char* name;
+        ProxySettings got, expected;
+    } cases[] = {
+        {"ThumbUpdate", ThumbUpdate().settings(), {1400, 75, false}},
+        {"ThumbUpdate1", ThumbUpdate1().settings(), {900, 100, false}},
+        {"ProxyThread show 1", ProxyThread(1).settings(), {1400, 75, false}},
+        {"ProxyThread show 2 at full quality", ProxyThread(2).settings(), {900, 100, true}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.got.longSide, c.expected.longSide) << c.name;
+        EXPECT_EQ(c.got.quality, c.expected.quality) << c.name;
+        EXPECT_EQ(c.got.fullSize, c.expected.fullSize) << c.name;
+    }
+    Items::Reset();
 }
 
 }
