@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Control.h"
+#include "platform/PressClaimingButton.h"
 #include "platform/Picture.h"
 
 namespace platform {
@@ -11,14 +12,12 @@ namespace platform {
 // A bevel button: an icon or a short caption, never taking the keyboard focus. As a sticky toggle,
 // a user press flips Value and then runs onAction, while setting Value from code runs nothing.
 // With onMouseDown returning true it claims the press and onMouseUp runs on the release, wherever.
-class BevelButton : public QToolButton, public Control {
+class BevelButton : public PressClaimingButton<QToolButton>, public Control {
 public:
     BevelButton(QWidget* parent, const std::string& name, int left, int top, int width, int height,
                 const std::string& caption = {});
 
     std::function<void()> onAction;
-    std::function<bool(int x, int y)> onMouseDown;
-    std::function<void(int x, int y)> onMouseUp;
 
     std::string Caption() const { return ss(text()); }
     void setCaption(const std::string& caption) { setText(qs(caption)); }
@@ -34,14 +33,8 @@ public:
     // Presses the button from code, as a click does (nothing when disabled).
     void Push() { click(); }
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
 private:
     Picture icon_;
-    bool claimed_ = false;
 };
 
 }

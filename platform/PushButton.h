@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Control.h"
+#include "platform/PressClaimingButton.h"
 
 namespace platform {
 
@@ -11,14 +12,12 @@ namespace platform {
 // claims the press: it does no action of its own, and onMouseUp runs when the mouse is released,
 // wherever that is. The default marking is drawn only: a window that wants Return to press its
 // default button does so itself.
-class PushButton : public QPushButton, public Control {
+class PushButton : public PressClaimingButton<QPushButton>, public Control {
 public:
     PushButton(QWidget* parent, const std::string& name, int left, int top, int width, int height,
                const std::string& caption = {});
 
     std::function<void()> onAction;
-    std::function<bool(int x, int y)> onMouseDown;
-    std::function<void(int x, int y)> onMouseUp;
 
     std::string Caption() const { return ss(text()); }
     void setCaption(const std::string& caption) { setText(qs(caption)); }
@@ -27,14 +26,6 @@ public:
 
     // Presses the button from code, as a click does (nothing when disabled).
     void Push() { click(); }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-    bool claimed_ = false;
 };
 
 }

@@ -167,18 +167,33 @@ TEST(Controls, ReleaseActsWhereverTheMouseIsReleased)
     button.onMouseUp = [&](int, int) { ups.push_back("button"); };
     link.onMouseDown = [](int, int) { return true; };
     link.onMouseUp = [&](int, int) { ups.push_back("label"); };
+    BevelButton bevel(&window, "Playbtn", 20, 20, 20, 19);
+    bevel.setSticky(true);
+    bevel.onAction = [&] { ++actions; };
+    bevel.onMouseDown = [](int, int) { return true; };
+    bevel.onMouseUp = [&](int, int) { ups.push_back("bevel"); };
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    // Pressed on the control, released far away over another part of the window.
+    // Pressed on the control, released far away over another part of the window. A claimed
+    // button stays shown pressed while the mouse is off it.
     QWindow* handle = window.windowHandle();
     QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(200, 235));
+    EXPECT_TRUE(button.isDown());
+    QTest::mouseMove(handle, QPoint(5, 5));
+    EXPECT_TRUE(button.isDown());
     QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(button.isDown());
     QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(150, 250));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(390, 10));
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(25, 25));
+    EXPECT_TRUE(bevel.isDown());
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(390, 290));
+    EXPECT_FALSE(bevel.isDown());
 
-    EXPECT_EQ(ups, (std::vector<std::string>{"button", "label"}));
+    EXPECT_EQ(ups, (std::vector<std::string>{"button", "label", "bevel"}));
     EXPECT_EQ(actions, 0) << "a claimed press does no action of the button's own";
+    EXPECT_FALSE(bevel.Value()) << "a claimed press does not flip a sticky button";
 
     // Without a claim the button acts as usual, and only on a release over it.
     button.onMouseDown = nullptr;
