@@ -1,6 +1,7 @@
 #include "editor/LayoutPreview.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Convert.h"
 #include "platform/Graphics.h"
@@ -74,6 +75,56 @@ void addRow(PreviewLayout& out, int n, double s, int width, int height)
     out.GridText = "Images Per Row: " + std::to_string(n);
 }
 
+PreviewLayout fixedRow(int k, int minSide, const char* text, int shrink, const PreviewLayout& current, int width, int height)
+{
+    PreviewLayout out;
+    out.TotalRows = current.TotalRows;
+    out.TotalColumns = current.TotalColumns;
+    out.TotalShrink = current.TotalShrink;
+    out.GridText = text;
+    const double s = shrink * 0.01;
+    const int c = std::max(whole(static_cast<double>(width) / k - whole(height * s)), minSide);
+    const int g = whole(static_cast<double>(width - c * k) / (k + 1));
+    out.cellWidth = out.cellHeight = c;
+    for (int j = 0; j < k; ++j) out.cells.push_back({j * c + (j + 1) * g, whole(height / 2.0 - c / 2.0)});
+    return out;
+}
+
+}
+
+PreviewLayout ThreeUpGrid(int shrink, const PreviewLayout& current, int width, int height)
+{
+    return fixedRow(3, std::numeric_limits<int>::min(), "Three-Up", shrink, current, width, height);
+}
+
+PreviewLayout FourUpGrid(int shrink, const PreviewLayout& current, int width, int height)
+{
+    return fixedRow(4, std::numeric_limits<int>::min(), "Four-Up", shrink, current, width, height);
+}
+
+PreviewLayout FiveUpGrid(int shrink, const PreviewLayout& current, int width, int height)
+{
+    return fixedRow(5, 4, "Five-Up", shrink, current, width, height);
+}
+
+platform::Picture drawFixedRowPreview(const PreviewLayout& layout, int width, int height, const platform::Picture& placeholder)
+{
+    platform::Picture page(width, height);
+    if (page.isNull()) return page;
+    platform::Graphics g(page);
+    g.ForeColor = platform::RGB(0, 0, 0);
+    g.DrawRect(1, 1, width - 1, height - 1);
+    if (layout.cellWidth < 1) return page;
+    for (const QPoint& at : layout.cells) g.FillRect(at.x(), at.y(), layout.cellWidth, layout.cellHeight);
+    page.setMask(page.image().convertToFormat(QImage::Format_Grayscale8));
+    platform::Picture cell(layout.cellWidth, layout.cellHeight);
+    if (placeholder)
+        platform::Graphics(cell).DrawPicture(placeholder, 0, 0, cell.width(), cell.height(), 0, 0,
+                                             placeholder.width(), placeholder.height());
+    else
+        cell.image().fill(Qt::gray);
+    for (const QPoint& at : layout.cells) g.DrawPicture(cell, at.x(), at.y());
+    return page;
 }
 
 PreviewLayout previewLayout(int perRow, int shrink, int width, int height)

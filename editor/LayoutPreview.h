@@ -28,3 +28,13 @@ PreviewLayout previewLayout(int perRow, int shrink, int width = kPreviewWidth, i
 // The preview page: white, a black line along its bottom row, the placeholder stretched over every
 // cell (grey cells when the placeholder picture is missing).
 platform::Picture drawPreview(const PreviewLayout& layout, int width, int height, const platform::Picture& placeholder);
+
+// One row of k square cells (k = 3, 4 or 5): fixed previews the editor keeps beside the slider-driven
+// ones. They leave the stored layout numbers as they are, so those are taken from `current`.
+PreviewLayout ThreeUpGrid(int shrink, const PreviewLayout& current, int width = kPreviewWidth, int height = kPreviewHeight);
+PreviewLayout FourUpGrid(int shrink, const PreviewLayout& current, int width = kPreviewWidth, int height = kPreviewHeight);
+PreviewLayout FiveUpGrid(int shrink, const PreviewLayout& current, int width = kPreviewWidth, int height = kPreviewHeight);
+
+// The fixed previews' page: an outline from (1, 1), black squares at the cells, the page copied into
+// its own mask, then the placeholder drawn over every square.
+platform::Picture drawFixedRowPreview(const PreviewLayout& layout, int width, int height, const platform::Picture& placeholder);

@@ -117,3 +117,48 @@ TEST(LayoutPreview, MissingPlaceholderStillGivesThePageAndTheNumbers)
 }
 
 }
+
+TEST(FixedRowPreview, OneRowOfSquaresAndTheStoredNumbersKept)
+{
+    PreviewLayout current;
+    current.TotalRows = 7;
+    current.TotalColumns = 6;
+    current.TotalShrink = 12;
+    struct Case {
+        int k, shrink, side;
+        std::vector<int> xs;
+        int y;
+        const char* text;
+    } cases[] = {
+        {3, 0, 160, {0, 160, 320}, 70, "Three-Up"},
+        {3, 10, 130, {22, 174, 326}, 85, "Three-Up"},
+        {4, 10, 90, {24, 138, 252, 366}, 105, "Four-Up"},
+        {5, 50, 4, {76, 156, 236, 316, 396}, 148, "Five-Up"},   // never below 4 pixels
+    };
+    for (const auto& c : cases) {
+        const PreviewLayout p = c.k == 3 ? ThreeUpGrid(c.shrink, current)
+                              : c.k == 4 ? FourUpGrid(c.shrink, current)
+                                         : FiveUpGrid(c.shrink, current);
+        SCOPED_TRACE(std::string(c.text) + " shrink " + std::to_string(c.shrink));
+        EXPECT_EQ(p.cellWidth, c.side);
+        ASSERT_EQ(p.cells.size(), c.xs.size());
+        for (size_t j = 0; j < c.xs.size(); ++j) {
+            EXPECT_EQ(p.cells[j].x(), c.xs[j]);
+            EXPECT_EQ(p.cells[j].y(), c.y);
+        }
+        EXPECT_EQ(p.GridText, c.text);
+        EXPECT_EQ(p.TotalRows, 7);
+        EXPECT_EQ(p.TotalColumns, 6);
+        EXPECT_EQ(p.TotalShrink, 12);
+    }
+}
+
+TEST(FixedRowPreview, ANegativeSideDrawsNoCell)
+{
+    // Four per row at shrink 50: 120 - 150 leaves no square to draw.
+    const PreviewLayout p = FourUpGrid(50, PreviewLayout{});
+    EXPECT_LT(p.cellWidth, 1);
+    const platform::Picture page = drawFixedRowPreview(p, kPreviewWidth, kPreviewHeight, {});
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.width(), kPreviewWidth);
+}
