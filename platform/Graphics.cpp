@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -26,6 +27,11 @@ QString qText(std::string_view text) { return QString::fromUtf8(text.data(), qsi
 // The part of the source inside sourceRect as one image carrying the source's mask as alpha.
 QImage sourcePart(const Picture& source, const QRect& r)
 {
+    // All of a source needs no copy first: an unmasked one is shared as it is.
+    if (r == source.image().rect()) {
+        if (!source.hasMask()) return source.image();
+        if (source.mask().size() == source.image().size()) return source.toArgb();
+    }
     const QImage colour = source.image().copy(r);
     if (!source.hasMask()) return colour;
     Picture part(colour);
@@ -37,24 +43,37 @@ template <typename Pixel>
 void floodFill(QImage& img, int x0, int y0, Pixel with)
 {
     const int w = img.width(), h = img.height();
-    auto at = [&](int x, int y) -> Pixel& { return reinterpret_cast<Pixel*>(img.scanLine(y))[x]; };
-    const Pixel old = at(x0, y0);
+    // scanLine() checks for sharing on every call; the rows are reached from bits() instead.
+    uchar* const bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
+    auto row = [&](int y) { return reinterpret_cast<Pixel*>(bits + y * stride); };
+    const Pixel old = row(y0)[x0];
     if (old == with) return;
+    // A plane all of the old value (a new mask, say) is filled whole, without tracing runs.
+    const std::vector<Pixel> plain(size_t(w), old);
+    int same = 0;
+    while (same < h && std::memcmp(row(same), plain.data(), plain.size() * sizeof(Pixel)) == 0) ++same;
+    if (same == h) {
+        for (int y = 0; y < h; ++y) std::fill_n(row(y), w, with);
+        return;
+    }
     // Scanline fill: each stacked seed fills its whole run, then seeds the runs above and below.
     std::vector<std::pair<int, int>> seeds{{x0, y0}};
     while (!seeds.empty()) {
         auto [x, y] = seeds.back();
         seeds.pop_back();
-        if (at(x, y) != old) continue;
+        Pixel* const line = row(y);
+        if (line[x] != old) continue;
         int left = x, right = x;
-        while (left > 0 && at(left - 1, y) == old) --left;
-        while (right < w - 1 && at(right + 1, y) == old) ++right;
-        for (int i = left; i <= right; ++i) at(i, y) = with;
+        while (left > 0 && line[left - 1] == old) --left;
+        while (right < w - 1 && line[right + 1] == old) ++right;
+        std::fill(line + left, line + right + 1, with);
         for (int ny : {y - 1, y + 1}) {
             if (ny < 0 || ny >= h) continue;
+            const Pixel* const next = row(ny);
             bool inRun = false;
             for (int i = left; i <= right; ++i) {
-                const bool match = at(i, ny) == old;
+                const bool match = next[i] == old;
                 if (match && !inRun) seeds.emplace_back(i, ny);
                 inRun = match;
             }

@@ -1,6 +1,38 @@
 #include "platform/Picture.h"
 
+#include <cstdint>
+
 namespace platform {
+
+namespace {
+
+// One channel of qPremultiply: v * a and every step after it fit in 16 bits, so the compiler can
+// work on eight or sixteen channels at once.
+inline uint32_t premultipliedChannel(uint32_t colour, uint16_t a, int shift)
+{
+    const uint16_t t = uint16_t((colour >> shift) & 0xFFu) * a;
+    return uint32_t(uint16_t(t + (t >> 8) + 0x80u) >> 8) << shift;
+}
+
+// Colour and mask of one row as premultiplied ARGB, alpha = 255 - mask; the same as qPremultiply.
+// Blocks of eight pixels with a fixed count are vectorised even at -O2.
+__attribute__((target_clones("avx2", "default")))
+void premultiplyRow(const QRgb* __restrict colour, const uchar* __restrict mask, QRgb* __restrict out, int width)
+{
+    auto pixel = [&](int x) {
+        const uint32_t c = colour[x];
+        const uint16_t a = uint16_t(255 - mask[x]);
+        return uint32_t(a) << 24 | premultipliedChannel(c, a, 16) | premultipliedChannel(c, a, 8) |
+               premultipliedChannel(c, a, 0);
+    };
+    constexpr int kBlock = 8;
+    int x = 0;
+    for (; x + kBlock <= width; x += kBlock)
+        for (int k = 0; k < kBlock; ++k) out[x + k] = pixel(x + k);
+    for (; x < width; ++x) out[x] = pixel(x);
+}
+
+}
 
 Picture::Picture(int width, int height)
     : image_(width > 0 && height > 0 ? QImage(width, height, QImage::Format_RGB32) : QImage())
@@ -40,14 +72,12 @@ QImage Picture::toArgb() const
     if (image_.isNull()) return {};
     if (mask_.isNull() || mask_.size() != image_.size()) return image_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage out(image_.size(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < image_.height(); ++y) {
+    const int width = image_.width(), height = image_.height();
+    for (int y = 0; y < height; ++y) {
         const auto* c = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
         const uchar* m = mask_.constScanLine(y);
         auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < image_.width(); ++x) {
-            const int a = 255 - m[x];
-            o[x] = qPremultiply(qRgba(qRed(c[x]), qGreen(c[x]), qBlue(c[x]), a));
-        }
+        premultiplyRow(c, m, o, width);
     }
     return out;
 }

@@ -267,3 +267,74 @@ TEST(Graphics, DrawStringPutsTheTextOnTheBaselineInTheForeColour)
         for (int x = 0; x < 200; ++x) opaque += maskAt(tag, x, y) < 128;
     EXPECT_NEAR(opaque, inked, inked / 10);
 }
+
+TEST(Graphics, FloodFillStopsAtASinglePixelAnywhereInAnOtherwiseUniformPlane)
+{
+    // One odd pixel, or a wall across the plane, where a check of the whole plane could miss it.
+    struct Case { const char* what; std::vector<QPoint> odd; int filled; } cases[] = {
+        {"last pixel", {{39, 29}}, 40 * 30 - 1},
+        {"first pixel of the last row", {{0, 29}}, 40 * 30 - 1},
+        {"wall across row 20", {}, 40 * 20},
+    };
+    for (Case& c : cases) {
+        if (c.odd.empty())
+            for (int x = 0; x < 40; ++x) c.odd.push_back({x, 20});
+        Picture colour(40, 30);
+        Picture masked(40, 30);
+        for (const QPoint& p : c.odd) {
+            colour.image().setPixel(p, qRgb(255, 255, 255));
+            masked.mask().scanLine(p.y())[p.x()] = 7;
+        }
+        Graphics(colour).FloodFill(0, 0, kRed);
+        EXPECT_EQ(countColour(colour, kRed, 0, 0, 40, 30), c.filled) << c.what;
+        EXPECT_EQ(at(colour, c.odd.back().x(), c.odd.back().y()), kWhite) << c.what;
+
+        Graphics::Mask(masked).FloodFill(0, 0, kWhite);
+        int transparent = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) transparent += maskAt(masked, x, y) == 255;
+        EXPECT_EQ(transparent, c.filled) << c.what << " (mask)";
+        EXPECT_EQ(maskAt(masked, c.odd.back().x(), c.odd.back().y()), 7) << c.what << " (mask)";
+    }
+
+    // Filling a copy leaves the original, uniform or not.
+    const Picture original(5, 4);
+    Picture copy = original;
+    Graphics(copy).FloodFill(2, 2, kRed);
+    EXPECT_EQ(at(copy, 4, 3), kRed);
+    EXPECT_EQ(at(original, 4, 3), kBlack);
+}
+
+TEST(Graphics, APictureDrawnIntoItselfReadsItsOwnPixelsFromBeforeTheDraw)
+{
+    Picture p(4, 1);
+    for (int x = 0; x < 4; ++x) p.image().setPixel(x, 0, qRgb(x * 60, 0, 0));
+    Graphics(p).DrawPicture(p, 1, 0);
+    const int expected[] = {0, 0, 60, 120};
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(at(p, x, 0).r, expected[x]) << x;
+}
+
+TEST(Picture, MaskedColourAsArgbIsPremultipliedExactlyAsQtDoes)
+{
+    // Every channel value under every mask value, in rows long enough for the blocks done together.
+    Picture p(256, 256);
+    for (int y = 0; y < 256; ++y) {
+        auto* c = reinterpret_cast<QRgb*>(p.image().scanLine(y));
+        uchar* m = p.mask().scanLine(y);
+        for (int x = 0; x < 256; ++x) {
+            c[x] = qRgba(x, 255 - x, (x * 7 + y) & 0xFF, 0x5A);   // junk where the alpha would be
+            m[x] = uchar(y);
+        }
+    }
+    const QImage argb = p.toArgb();
+    ASSERT_EQ(argb.format(), QImage::Format_ARGB32_Premultiplied);
+    int wrong = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const QRgb c = p.image().pixel(x, y);
+            const QRgb expected = qPremultiply(qRgba(qRed(c), qGreen(c), qBlue(c), 255 - y));
+            if (argb.pixel(x, y) != expected && ++wrong <= 3)
+                ADD_FAILURE() << x << "," << y << ": " << std::hex << argb.pixel(x, y) << " instead of " << expected;
+        }
+    EXPECT_EQ(wrong, 0);
+}
