@@ -105,8 +105,9 @@ TEST(Blend, EveryPixelOfLargeAndOddSizedPicturesMatchesThePlainFormula)
         {0.0, 1.0}, {0.1, 0.9}, {0.6, 0.4}, {1.0, 0.0}, {0.0, 0.0}, {1.0, 1.0},
         {1024.0, 1024.0}, {5000.0, -5000.0}, {-1024.0, 2.0}, {-0.5, 1.5}, {0.9999, 0.0001}, {nan, 1.0},
     };
-    // Widths around the blocks of pixels done together, and a picture big enough to be split up.
-    const QSize sizes[] = {{1, 1}, {7, 3}, {8, 2}, {17, 5}, {1283, 811}};
+    // Widths around the blocks of pixels done together, and a picture big enough to be split into
+    // bands of rows blended side by side.
+    const QSize sizes[] = {{1, 1}, {7, 3}, {8, 2}, {17, 5}, {1921, 1093}};
     quint32 seed = 1;
     for (const QSize size : sizes) {
         const Picture newer = noise(size.width(), size.height(), seed++);
