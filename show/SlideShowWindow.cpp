@@ -272,23 +272,17 @@ Picture SlideShowWindow::OneUpGrid()
 }
 
 // The grid screens step the index over every cell they look at, so the next step goes on after them.
-Picture SlideShowWindow::TwoUpGrid()
+Picture SlideShowWindow::gridScreen(Picture (*compose)(GridShow&))
 {
     const ScreenSetup setup = screenSetup();
     GridShow grid{files, index, Settings.Rows, setup};
-    Picture screen = ::TwoUpGrid(grid);
+    Picture screen = compose(grid);
     if (screen) p = buf = screen;
     return screen;
 }
 
-Picture SlideShowWindow::AddRowGrid()
-{
-    const ScreenSetup setup = screenSetup();
-    GridShow grid{files, index, Settings.Rows, setup};
-    Picture screen = ::AddRowGrid(grid);
-    if (screen) p = buf = screen;
-    return screen;
-}
+Picture SlideShowWindow::TwoUpGrid() { return gridScreen(::TwoUpGrid); }
+Picture SlideShowWindow::AddRowGrid() { return gridScreen(::AddRowGrid); }
 
 void SlideShowWindow::showcurrent()
 {

@@ -104,6 +104,7 @@ public:
 
 private:
     ScreenSetup screenSetup();
+    platform::Picture gridScreen(platform::Picture (*compose)(struct GridShow&));
     bool portrait() const;
     void paintCanvas(class QPainter& g);
     void hideBusy();
