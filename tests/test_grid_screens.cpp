@@ -13,28 +13,21 @@
 #include "platform/Jpeg.h"
 #include "platform/Png.h"
 #include "show/CaptionTag.h"
+#include "support/JpegFixtures.h"
+#include "support/ScreenFixtures.h"
 
 using platform::FolderItem;
 using platform::Graphics;
 using platform::Picture;
+using fixtures::solid;
 
 namespace {
-
-Picture solid(int w, int h, QRgb c)
-{
-    Picture p(w, h);
-    p.image().fill(c);
-    return p;
-}
 
 // A distinct colour per photo number.
 QRgb colourOf(int n) { return qRgb(40 + (n * 53) % 200, 40 + (n * 97) % 200, 40 + (n * 31) % 200); }
 
-bool near(QRgb a, QRgb b, int tolerance = 8)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
+// Through JPEG loss.
+bool near(QRgb a, QRgb b, int tolerance = 8) { return fixtures::near(a, b, tolerance); }
 
 // A show folder: the photo list as a new show window holds it, an empty entry at 0 and photos
 // 1..count after it, each a uniform JPEG of its own colour. Photos listed in `missing` are listed
@@ -346,28 +339,7 @@ TEST(GridScreens, ScreenshotOfThreePerRowWithShadowsAndCaptions)
         ASSERT_TRUE(platform::encodeJpegFile(image, path, 90));
         files.emplace_back(path.toStdString());
     }
-    ScreenDecorations d;
-    QImage right(14, 64, QImage::Format_RGB32), lower(64, 14, QImage::Format_RGB32), corner(14, 14, QImage::Format_RGB32);
-    for (int i = 0; i < 14; ++i) {
-        const int g = i * 255 / 13;
-        for (int j = 0; j < 64; ++j) {
-            right.setPixel(i, j, qRgb(g, g, g));
-            lower.setPixel(j, i, qRgb(g, g, g));
-        }
-        for (int j = 0; j < 14; ++j) {
-            const int c = std::max(i, j) * 255 / 13;
-            corner.setPixel(i, j, qRgb(c, c, c));
-        }
-    }
-    d.RightShadow = Picture(right);
-    d.LowerShadow = Picture(lower);
-    d.CornerShadow = Picture(corner);
-    d.TheShadowRight = solid(14, 64, 0);
-    d.TheShadowLower = solid(64, 14, 0);
-    d.TheShadowCorner = solid(14, 14, 0);
-    QImage backing(32, 16, QImage::Format_ARGB32);
-    backing.fill(qRgba(0, 0, 0, 160));
-    d.TextBacking = Picture::fromArgb(backing);
+    const ScreenDecorations d = fixtures::softShadows(14);
     ShowSettings s = gridSettings(3, 10);
     QImage bg(48, 27, QImage::Format_RGB32);
     for (int y = 0; y < 27; ++y)

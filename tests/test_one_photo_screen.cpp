@@ -10,18 +10,14 @@
 #include "platform/Png.h"
 #include "show/CaptionTag.h"
 #include "show/FeatureScreen.h"
+#include "support/JpegFixtures.h"
+#include "support/ScreenFixtures.h"
 
 using platform::Graphics;
 using platform::Picture;
+using fixtures::solid;
 
 namespace {
-
-Picture solid(int w, int h, QRgb c)
-{
-    Picture p(w, h);
-    p.image().fill(c);
-    return p;
-}
 
 // Shadow pieces of the given thickness: grey mask pieces and green visible pieces.
 ScreenDecorations shadows(int thickness, int grey = 100)
@@ -278,28 +274,7 @@ TEST(ComposeOnePhoto, ScreenshotWithShadowAndCaption)
     QImage background(64, 36, QImage::Format_RGB32);
     for (int y = 0; y < 36; ++y)
         for (int x = 0; x < 64; ++x) background.setPixel(x, y, qRgb(30 + y, 30 + x / 2, 50));
-    ScreenDecorations d;
-    QImage right(20, 64, QImage::Format_RGB32), lower(64, 20, QImage::Format_RGB32), corner(20, 20, QImage::Format_RGB32);
-    for (int i = 0; i < 20; ++i) {
-        const int g = i * 255 / 19;
-        for (int j = 0; j < 64; ++j) {
-            right.setPixel(i, j, qRgb(g, g, g));
-            lower.setPixel(j, i, qRgb(g, g, g));
-        }
-        for (int j = 0; j < 20; ++j) {
-            const int c = std::max(i, j) * 255 / 19;
-            corner.setPixel(i, j, qRgb(c, c, c));
-        }
-    }
-    d.RightShadow = Picture(right);
-    d.LowerShadow = Picture(lower);
-    d.CornerShadow = Picture(corner);
-    d.TheShadowRight = solid(20, 64, 0);
-    d.TheShadowLower = solid(64, 20, 0);
-    d.TheShadowCorner = solid(20, 20, 0);
-    QImage backing(64, 16, QImage::Format_ARGB32);
-    backing.fill(qRgba(0, 0, 0, 170));
-    d.TextBacking = Picture::fromArgb(backing);
+    const ScreenDecorations d = fixtures::softShadows(20);
 
     ShowSettings s = settingsOf({10, 90, true});
     s.Background = Picture(background);
@@ -331,11 +306,8 @@ std::string writeJpeg(const QString& dir, const QString& name, int w, int h, QRg
     return path.toStdString();
 }
 
-bool near(QRgb a, QRgb b, int tolerance = 6)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
+// Through JPEG loss.
+bool near(QRgb a, QRgb b, int tolerance = 6) { return fixtures::near(a, b, tolerance); }
 
 }
 

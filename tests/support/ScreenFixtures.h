@@ -1,0 +1,16 @@
+#pragma once
+#include <QRgb>
+
+#include "platform/Picture.h"
+#include "show/ScreenSetup.h"
+
+namespace fixtures {
+
+platform::Picture solid(int width, int height, QRgb colour);
+
+// Shadow pieces as the project draws them, thickness pixels deep: masks graded from opaque next
+// to the photo to clear at the outer edge, black visible pieces; and a translucent black text
+// backing.
+ScreenDecorations softShadows(int thickness);
+
+}
