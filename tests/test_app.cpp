@@ -11,6 +11,7 @@
 #include "shell/AutoUpdater.h"
 #include "shell/ErrorLog.h"
 #include "support/FilePermissions.h"
+#include "support/Files.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -33,6 +34,10 @@ namespace fs = std::filesystem;
 using platform::FolderItem;
 using platform::MessageBoxScript;
 
+using testsupport::writeFile;
+using testsupport::readFile;
+using testsupport::tree;
+
 namespace {
 
 constexpr const char* TestKey = "zYxWvUtSrQpOnMlKjIhGfEdCbA98";
@@ -46,26 +51,6 @@ fs::path documents()
 fs::path preferences()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::set<std::string> tree(const fs::path& root)
-{
-    std::set<std::string> out;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-        out.insert(it->path().lexically_relative(root).string());
-    return out;
 }
 
 // Every test starts as a first start: no settings folder, no older folder, no logs, no messages.

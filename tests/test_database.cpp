@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "support/Files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,20 +11,12 @@
 using platform::Database;
 using platform::SqlValue;
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 namespace {
 
 constexpr const char* TestKey = "tEsTkEy0123456789abcdefABCD";   // 28 characters, not the build's key
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class DatabaseTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/TextOutputStream.h"
 #include "support/FilePermissions.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,18 +19,10 @@
 namespace fs = std::filesystem;
 using platform::FolderItem;
 
+using testsupport::readFile;
+using testsupport::writeFile;
+
 namespace {
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A folder with files, a hidden file, a sub-folder and links to a folder, to a file and to nothing.
 class FolderItemTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "settings/Items.h"
 #include "support/FilePermissions.h"
+#include "support/Files.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,29 +16,11 @@
 namespace fs = std::filesystem;
 using platform::FolderItem;
 
+using testsupport::writeFile;
+using testsupport::readFile;
+using testsupport::tree;
+
 namespace {
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Every path below root (links not followed), relative to root.
-std::set<std::string> tree(const fs::path& root)
-{
-    std::set<std::string> out;
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(root, ec))) return out;
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-        out.insert(it->path().lexically_relative(root).string());
-    return out;
-}
 
 constexpr uid_t Nobody = 65534;
 

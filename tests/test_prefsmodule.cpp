@@ -1,5 +1,6 @@
 #include "platform/MessageBox.h"
 #include "settings/PrefsModule.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,9 @@
 
 using platform::Database;
 using platform::MessageBoxScript;
+
+using testsupport::writeFile;
+using testsupport::readFile;
 
 namespace {
 
@@ -35,17 +39,6 @@ std::string settingsFile()
 std::string startupFile()
 {
     return prefsFolder() + "/Startup.db";
-}
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The statement as SQLite keeps it: the leading keywords upper-cased.
