@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 #include "grids/MakeGridCell.h"
@@ -47,11 +48,22 @@ std::vector<GridPhoto> loadPhotos(const std::vector<FolderItem>& files, int from
     std::vector<GridPhoto> photos(std::max(count, 0));
     std::atomic<int> next{0};
     auto work = [&] {
-        for (int i = next++; i < count; i = next++) photos[i] = loadPhoto(files[from + i], cell);
+        for (int i = next++; i < count; i = next++) {
+            // Nothing may leave a thread: a photo that runs out of memory is one that does not decode.
+            try {
+                photos[i] = loadPhoto(files[from + i], cell);
+            } catch (const std::exception& e) {
+                qWarning("Photo skipped: %s", e.what());
+            }
+        }
     };
     const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(count, 1));
     std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    try {
+        for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those made and this one share the photos.
+    }
     work();
     for (auto& t : pool) t.join();
     return photos;
