@@ -325,7 +325,11 @@ void CommandWindow::PopulateSettingsList()
     SettingsPop->DeleteAllRows();
     SettingsPop2->DeleteAllRows();
     std::optional<platform::RecordSet> rows;
-    if (PrefsModule::PelSettingsDB) rows = PrefsModule::PelSettingsDB->SQLSelect("SELECT SettingsName FROM Setup");
+    if (PrefsModule::PelSettingsDB) {
+        rows = PrefsModule::PelSettingsDB->SQLSelect("SELECT SettingsName FROM Setup");
+        if (!rows)
+            qWarning("The settings sets could not be listed: %s", PrefsModule::PelSettingsDB->ErrorMessage().c_str());
+    }
     SettingsPop->AddRow(kSetsPlaceholder);
     SettingsPop2->AddRow(kSetsPlaceholder);
     if (rows && !rows->Eof()) {

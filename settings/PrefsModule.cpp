@@ -60,11 +60,10 @@ Member startupMember()
 // The wizard opens by default in a new settings database.
 void addWizardRow(platform::Database& db)
 {
-    if (!db.InsertRecord("Wizard", {{"WizardOn", "True"}})) {
+    if (!db.InsertRecord("Wizard", {{"WizardOn", "True"}}) || !db.Commit()) {
         DisplayDatabaseError(db, true);
         platform::MsgBox("something went wrong. No items added");
     }
-    db.Commit();
 }
 
 bool tableExists(platform::Database& db, const char* name, bool& exists)
