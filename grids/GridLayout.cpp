@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Convert.h"
+#include "show/ScreenSetup.h"
 
 using platform::whole;
 
@@ -10,7 +11,8 @@ namespace {
 
 void placeRows(GridLayout& l, int Header)
 {
-    for (int r = 1; r <= l.rows; ++r) l.y.push_back(whole((l.top + l.pitch * (r - 1)) + Header / 2.0));
+    // In doubles, saturated by whole(): a typed header of any size cannot overflow.
+    for (int r = 1; r <= l.rows; ++r) l.y.push_back(whole((l.top + double(l.pitch) * (r - 1)) + Header / 2.0));
 }
 
 }
@@ -22,7 +24,7 @@ GridLayout twoUpLayout(int W, int H, int Shrink, int Header)
     l.H = H;
     l.columns = 2;
     const double s = Shrink * 0.01;
-    l.cell = whole(W / 2.0) - whole(H * s);
+    l.cell = whole(double(whole(W / 2.0)) - whole(H * s));
     if (l.cell < 150) l.cell = 150;
     // A cell taller than the screen would leave no row, and the show would stand still.
     l.cell = std::max(1, std::min(l.cell, H));
@@ -50,11 +52,16 @@ GridLayout rowsLayout(int W, int H, int Header, int columns, int rows)
     GridLayout l;
     l.W = W;
     l.H = H;
-    l.columns = std::max(columns, 1);
-    l.rows = std::max(rows, 1);
+    // A stored count beyond one column per pixel of the width (or one row per line of the height)
+    // places nothing that could be seen; without the cap a damaged row would cost gigabytes.
+    l.columns = std::clamp(columns, 1, std::max(W, 1));
+    l.rows = std::clamp(rows, 1, std::max(H, 1));
     const double C = l.columns, R = l.rows;
-    l.cell = whole((W - Header) / C);
+    l.cell = whole((double(W) - Header) / C);
     if (l.cell < 100) l.cell = 100;
+    // Only a negative header makes a cell wider than the screen; beyond that it would show no more
+    // and cost the memory of a picture of any size.
+    l.cell = std::min(l.cell, std::max(W, 100));
     const double cell = l.cell;
     l.gap = (W - cell * C) / (C + 1);
     l.top = whole(H / 2.0 - (cell * R + l.gap * (R - 1)) / 2);
@@ -70,14 +77,17 @@ GridCellGeometry gridCellGeometry(int cell, int pw, int ph, int Shrink, bool Dro
     GridCellGeometry g;
     const double s = Shrink * 0.01, K = cell;
     if (ph < pw) {
-        g.w = cell - whole(K * s) - RS;
+        g.w = whole(K - whole(K * s) - RS);
         g.h = whole((double(ph) / pw) * g.w);
     } else {
-        g.h = cell - whole(K * s) - LS;
+        g.h = whole(K - whole(K * s) - LS);
         g.w = whole((double(pw) / ph) * g.h);
     }
     g.w = std::max(g.w, 1);
     g.h = std::max(g.h, 1);
+    // A stored shrink of any size (a negative one enlarges the photo past the cell).
+    g.w = std::min(g.w, kFarBeyondAnyScreen);
+    g.h = std::min(g.h, kFarBeyondAnyScreen);
     if (DropShadow && g.h < g.w) {
         g.x = Shrink == 0 ? 0 : whole((K - g.w) / 2);
         g.y = whole((K - g.h) / 2);

@@ -17,7 +17,8 @@ struct GridLayout {
 // the cell is at least 150 and never taller than the screen, so at least one row always fits.
 GridLayout twoUpLayout(int W, int H, int Shrink, int Header);
 
-// Rows of `columns` photos, `rows` rows as stored. Values below 1 count as 1; the cell is at least 100.
+// Rows of `columns` photos, `rows` rows as stored. Values below 1 count as 1, columns beyond W as W
+// and rows beyond H as H; the cell is at least 100 and at most W (when W is 100 or more).
 GridLayout rowsLayout(int W, int H, int Header, int columns, int rows);
 
 // The photo inside one cell (cell coordinates), from the photo's full size.

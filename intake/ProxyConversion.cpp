@@ -54,12 +54,18 @@ platform::Picture uprightFor(const platform::Picture& stored, int orientation)
     }
 }
 
-Converted convertPhoto(const QString& photoPath, const ProxySettings& settings)
+namespace {
+
+platform::JpegDecodeOptions decodeOptionsFor(const ProxySettings& settings)
 {
     platform::JpegDecodeOptions options;
     options.keepExif = true;
     if (!settings.fullSize) options.scale.longSide = settings.longSide;
-    platform::JpegDecoded decoded = platform::decodeJpegFile(photoPath, options);
+    return options;
+}
+
+Converted uprightProxy(platform::JpegDecoded decoded, const ProxySettings& settings)
+{
     if (!decoded) return {{}, decoded.error};
 
     const int orientation = platform::exifOrientationOfSegment(decoded.exif);
@@ -76,6 +82,18 @@ Converted convertPhoto(const QString& photoPath, const ProxySettings& settings)
     platform::Picture upright = uprightFor(decoded.picture, orientation);
     if (upright.isNull()) return {{}, "The photo could not be turned upright."};
     return {std::move(upright), {}};
+}
+
+}
+
+Converted convertPhoto(const QString& photoPath, const ProxySettings& settings)
+{
+    return uprightProxy(platform::decodeJpegFile(photoPath, decodeOptionsFor(settings)), settings);
+}
+
+Converted convertPhotoData(QByteArrayView jpeg, const ProxySettings& settings)
+{
+    return uprightProxy(platform::decodeJpeg(jpeg, decodeOptionsFor(settings)), settings);
 }
 
 namespace {

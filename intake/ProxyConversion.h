@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Picture.h"
 
+#include <QByteArrayView>
 #include <QSize>
 #include <QString>
 #include <string>
@@ -37,6 +38,8 @@ struct Converted {
 
 // Decodes the photo once, reads its orientation from the same bytes, and gives the proxy picture.
 Converted convertPhoto(const QString& photoPath, const ProxySettings& settings);
+// The same from the bytes of a whole JPEG file.
+Converted convertPhotoData(QByteArrayView jpeg, const ProxySettings& settings);
 
 enum class ProxyOutcome { Written, AlreadyThere, Failed };
 

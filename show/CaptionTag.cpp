@@ -15,10 +15,14 @@ namespace {
 const platform::Colour kWhite{255, 255, 255};
 const platform::Colour kBlack{0, 0, 0};
 
+// The editor's largest caption size. A stored size above it is drawn at it: the text picture grows
+// with the square of the size, and a damaged row could ask for gigabytes.
+constexpr int kLargestCaptionSize = 300;
+
 void setFont(Graphics& g, const ShowSettings& s)
 {
     g.TextFont = captionFont(s.TextFont);
-    g.TextSize = s.TextSize;
+    g.TextSize = std::min(s.TextSize, kLargestCaptionSize);
     g.Bold = s.BoldVal;
     g.Italic = s.ItalicVal;
     g.Underline = s.UnderlineVal;

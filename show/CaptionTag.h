@@ -25,7 +25,7 @@ std::string captionText(std::string_view name, bool dropSuffix);
 // The face the caption asks for: "Verdana" for an empty name or the editor's "Select Font...".
 std::string captionFont(std::string_view textFont);
 
-// DrawText: the tag for a file name fitted to width. Reads Suffix, TextFont, TextSize, BoldVal,
+// DrawText: the tag for a file name fitted to width. Reads Suffix, TextFont, TextSize (drawn at 300 at most), BoldVal,
 // ItalicVal, UnderlineVal, CyanVal, MagentaVal, YellowVal, TextbackingVal and TextAlign of the
 // settings. textBacking is the project's text backing picture; when it is missing the letters
 // stand alone. The tag's mask is the TextTagMask callers draw it with. No picture for a width

@@ -25,7 +25,8 @@ OnePhotoGeometry onePhotoGeometry(const ScreenSetup& setup, int pw, int ph)
     const double s = set.Shrink * 0.01;
     const double W = g.W, H = g.H;
 
-    g.A = (g.H - set.Header) - whole(H * s);
+    // In doubles, each result saturated by whole(): a typed header of any size cannot overflow.
+    g.A = whole((H - set.Header) - whole(H * s));
     if (g.A < 150) g.A = 150;
     const double A = g.A;
     g.RS = rightShadowWidth(deco);
@@ -34,16 +35,16 @@ OnePhotoGeometry onePhotoGeometry(const ScreenSetup& setup, int pw, int ph)
     g.landscape = ph < pw;
     const double ratioHW = double(ph) / pw, ratioWH = double(pw) / ph;
     if (g.landscape && !set.MaxLandscape) {
-        g.w = g.A - whole(A * s) - g.RS;
+        g.w = whole(A - whole(A * s) - g.RS);
         g.h = whole(g.w * ratioHW);
         g.BW = g.BH = g.A;
     } else if (g.landscape && set.Landscapefill) {
-        g.h = g.W - whole(W * s) - g.LS;
+        g.h = whole(W - whole(W * s) - g.LS);
         g.w = whole(g.h * ratioWH);
         g.BW = g.w;
         g.BH = g.W;
     } else {
-        g.h = g.A - whole(A * s) - g.LS;
+        g.h = whole(A - whole(A * s) - g.LS);
         g.w = whole(g.h * ratioWH);
         g.BW = g.landscape ? g.w : g.A;
         g.BH = g.A;
@@ -67,6 +68,9 @@ OnePhotoGeometry onePhotoGeometry(const ScreenSetup& setup, int pw, int ph)
     }
     g.boxX = whole((W - BW) / 2);
     g.boxY = whole((H - BH) / 2 + set.Header / 2.0);
+    // A typed header or a stored shrink of any size.
+    for (int* v : {&g.A, &g.w, &g.h, &g.BW, &g.BH, &g.x, &g.y, &g.boxX, &g.boxY})
+        *v = std::clamp(*v, -kFarBeyondAnyScreen, kFarBeyondAnyScreen);
     return g;
 }
 

@@ -13,6 +13,10 @@ struct ScreenDecorations {
 // The decorations as the project pictures give them now (each loaded at its first use).
 ScreenDecorations projectDecorations();
 
+// No length of a composed screen's geometry goes beyond this, whatever the stored values: far beyond
+// any screen, yet small enough that the sums drawing makes of a few lengths cannot overflow.
+inline constexpr int kFarBeyondAnyScreen = 1 << 28;
+
 // What every composer of a show's screen reads besides its photos.
 struct ScreenSetup {
     const ShowSettings& settings;

@@ -1,6 +1,7 @@
 #include "show/ShowSettingsRead.h"
 
 #include <QByteArrayView>
+#include <algorithm>
 
 #include "platform/Convert.h"
 #include "platform/Database.h"
@@ -34,7 +35,9 @@ platform::Picture jpeg(const platform::RecordSet& r, std::string_view column)
 ShowSettings showSettingsFrom(const platform::RecordSet& r)
 {
     ShowSettings s;
-    s.Shrink = number(r, "Shrink");
+    // The editor stores 0 to 50. A negative shrink (a damaged row) would enlarge every photo, and the
+    // caption tags fitted to it, far past the screen, at the cost of gigabytes.
+    s.Shrink = std::max(number(r, "Shrink"), 0);
     s.Columns = number(r, "Columns");
     s.Rows = number(r, "Rows");
     s.FileName = flag(r, "FileName");

@@ -13,7 +13,7 @@ class RecordSet;
 extern const char* const kShowSettingsSelect;
 
 // The show's values from the current row of a record set of that select: numbers through the
-// lenient parse, flags from either stored form, the background decoded (none when it does not),
+// lenient parse (a negative shrink read as 0), flags from either stored form, the background decoded (none when it does not),
 // the holding picture's bytes kept as they are. Column names are matched without regard to case.
 ShowSettings showSettingsFrom(const platform::RecordSet& records);
 
