@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "LoopbackHttpServer.h"
 
 #include <arpa/inet.h>
@@ -40,10 +41,25 @@ void LoopbackHttpServer::route(const std::string& path, int status, const std::s
     routes_[path] = {status, body};
 }
 
+void LoopbackHttpServer::routePadded(const std::string& path, const std::string& body, size_t blanks)
+{
+    std::lock_guard lock(mutex_);
+    routes_[path] = {200, body};
+    padding_[path] = blanks;
+}
+
+void LoopbackHttpServer::redirect(const std::string& path, const std::string& location)
+{
+    std::lock_guard lock(mutex_);
+    redirects_[path] = location;
+}
+
 void LoopbackHttpServer::clearRoutes()
 {
     std::lock_guard lock(mutex_);
     routes_.clear();
+    redirects_.clear();
+    padding_.clear();
 }
 
 void LoopbackHttpServer::serve()
@@ -85,17 +101,36 @@ void LoopbackHttpServer::answer(int client)
 
     int status = 404;
     std::string body = "<html><body>Not Found</body></html>";
+    std::string location;
+    size_t blanks = 0;
     {
         std::lock_guard lock(mutex_);
+        if (auto it = padding_.find(path); it != padding_.end()) blanks = it->second;
         if (auto it = routes_.find(path); it != routes_.end()) std::tie(status, body) = it->second;
+        if (auto it = redirects_.find(path); it != redirects_.end()) {
+            status = 302;
+            body.clear();
+            location = "Location: " + it->second + "\r\n";
+        }
     }
-    const std::string reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Status";
+    const std::string reason = status == 200 ? "OK" : status == 404 ? "Not Found" : status == 302 ? "Found" : "Status";
     const std::string response = "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: text/plain\r\n"
-                                 + "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    size_t sent = 0;
-    while (sent < response.size()) {
-        const ssize_t n = ::send(client, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) break;
-        sent += size_t(n);
+                                 + location + "Content-Length: " + std::to_string(body.size() + blanks)
+                                 + "\r\nConnection: close\r\n\r\n" + body;
+    auto sendAll = [&](const char* data, size_t size) {
+        size_t sent = 0;
+        while (sent < size && !stop_) {
+            const ssize_t n = ::send(client, data + sent, size - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += size_t(n);
+        }
+        return sent == size;
+    };
+    if (!sendAll(response.data(), response.size())) return;
+    const std::string piece(64 * 1024, ' ');
+    while (blanks > 0) {
+        const size_t n = std::min(blanks, piece.size());
+        if (!sendAll(piece.data(), n)) return;
+        blanks -= n;
     }
 }

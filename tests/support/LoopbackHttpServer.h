@@ -17,6 +17,11 @@ public:
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     void route(const std::string& path, int status, const std::string& body);
+    // The path answers 200 with the body followed by this many blanks, sent in pieces, so that a
+    // body of any size costs the server no memory.
+    void routePadded(const std::string& path, const std::string& body, size_t blanks);
+    // The path answers "302 Found" with this Location.
+    void redirect(const std::string& path, const std::string& location);
     void clearRoutes();
     void setHanging(bool hang) { hanging_ = hang; }
 
@@ -35,5 +40,7 @@ private:
     std::atomic<int> requests_{0};
     std::mutex mutex_;
     std::map<std::string, std::pair<int, std::string>> routes_;
+    std::map<std::string, std::string> redirects_;
+    std::map<std::string, size_t> padding_;
     std::thread thread_;
 };
