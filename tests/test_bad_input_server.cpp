@@ -34,20 +34,16 @@ std::string feedOf(const std::string& children)
 bool checkAgainst(const LoopbackHttpServer& server)
 {
     UpdateNotice::instance().resetForTest();
-    auto* check = new AutoUpdater;
+    auto check = std::make_shared<AutoUpdater>();
     check->urltext = Word;
     check->urltest = server.base() + "/xml/who.txt";
     check->updateurl = server.base() + "/xml/pellucarte.xml";
     check->shortversion = "1.0";
     check->Run();
+    EXPECT_TRUE(check->Wait(20000));
     QElapsedTimer clock;
     clock.start();
-    while (AutoUpdater::Running() > 0 && clock.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    EXPECT_EQ(AutoUpdater::Running(), 0) << "the check ended";
-    QCoreApplication::processEvents();
+    while (clock.elapsed() < 20) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return UpdateNotice::instance().isRaised();
 }
 
