@@ -243,13 +243,14 @@ TEST(MakeGridCell, MaskShadowAndCaption)
     EXPECT_NE(tall.image().pixel(160, 312) & 0xffffff, 0xffffffu);
 }
 
-TEST(TwoUpGrid, OneRowWithoutShadowFitsTheLeftCaptionToAThirdOfTheCell)
+TEST(TwoUpGrid, OnlyASingleRowWithoutShadowFitsTheLeftCaptionToAThirdOfTheCell)
 {
-    // 1000 x 600, shrink 0: cell 500 - 0 = 500, one row. Long captions fill their width: the left
-    // one a third of the cell (166), the right one its photo's width.
+    // Shrink 0 and 1000 wide: cells of 500, landscape photos 500 wide (no shadow pieces). Long
+    // captions fill the width they are fitted to: a third of the cell (166) for the left photo of a
+    // single row without shadows, otherwise the photo's own width, in every row.
     QTemporaryDir dir;
     std::vector<FolderItem> files{FolderItem()};
-    for (int n = 1; n <= 2; ++n) {
+    for (int n = 1; n <= 4; ++n) {
         QImage image(400, 300, QImage::Format_RGB32);
         image.fill(colourOf(n));
         const QString path = dir.path() + "/" + QString(60, QChar('W')) + QString::number(n) + ".jpg";
@@ -263,18 +264,32 @@ TEST(TwoUpGrid, OneRowWithoutShadowFitsTheLeftCaptionToAThirdOfTheCell)
     s.TextSize = 16;
     ScreenDecorations d;
     d.TextBacking = solid(4, 4, qRgb(255, 255, 255));
-    for (bool shadow : {false, true}) {
-        s.DropShadow = shadow;
-        const ScreenSetup setup{s, d, 1000, 600, false};
+    const int w = 500 - 0;   // landscape photo width: cell - 0 - RS(0)
+    struct Case {
+        int H;
+        bool shadow;
+        int rows;
+        std::vector<std::vector<int>> captionWidths;   // per row, left and right
+    } cases[] = {
+        {600, false, 1, {{166, w}}},
+        {600, true, 1, {{w, w}}},
+        {1000, false, 2, {{w, w}, {w, w}}},
+        {1000, true, 2, {{w, w}, {w, w}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "1000x" << c.H << (c.shadow ? " with" : " without") << " shadow");
+        s.DropShadow = c.shadow;
+        const ScreenSetup setup{s, d, 1000, c.H, false};
         int index = 1, rows = 0;
         GridShow show{files, index, rows, setup};
         const Picture screen = TwoUpGrid(show);
-        const GridLayout l = twoUpLayout(1000, 600, 0, 0);
-        ASSERT_EQ(l.rows, 1);
-        auto whiteRun = [&](int left) {
+        const GridLayout l = twoUpLayout(1000, c.H, 0, 0);
+        ASSERT_EQ(l.rows, c.rows);
+        ASSERT_EQ(rows, c.rows);
+        auto whiteRun = [&](int left, int top) {
             // The widest run of white on any row inside the cell.
             int best = 0;
-            for (int y = l.y[0]; y < l.y[0] + l.cell; ++y) {
+            for (int y = top; y < top + l.cell; ++y) {
                 int run = 0;
                 for (int x = left; x < left + l.cell; ++x) {
                     run = (screen.image().pixel(x, y) & 0xffffff) == 0xffffffu ? run + 1 : 0;
@@ -283,9 +298,9 @@ TEST(TwoUpGrid, OneRowWithoutShadowFitsTheLeftCaptionToAThirdOfTheCell)
             }
             return best;
         };
-        const int w = 500 - 0;   // landscape photo width: cell - 0 - RS(0)
-        EXPECT_EQ(whiteRun(l.x[0]), shadow ? w : 166) << "shadow " << shadow;
-        EXPECT_EQ(whiteRun(l.x[1]), w) << "shadow " << shadow;
+        for (int r = 0; r < c.rows; ++r)
+            for (int column = 0; column < 2; ++column)
+                EXPECT_EQ(whiteRun(l.x[column], l.y[r]), c.captionWidths[r][column]) << "row " << r << " column " << column;
     }
 }
 

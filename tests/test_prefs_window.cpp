@@ -460,6 +460,23 @@ TEST_F(PrefsWindowTest, DefaultNameCountsTheStoredSets)
     EXPECT_EQ(PrefsWindow().SettingsNameText->Text(), "Settings 4");
 }
 
+// Showing the editor again while it is open brings the same window forward, edits and all.
+TEST_F(PrefsWindowTest, ShowingAnOpenEditorKeepsWhatIsBeingEdited)
+{
+    class PrefsWindow& w = PrefsWindow();
+    w.SettingsNameText->setText("Half done");
+    w.GridSlider->setValue(4);
+    w.TabPanel1->setValue(2);
+    CommandWindow().OpenPrefs_Action();
+    EXPECT_EQ(&PrefsWindow(), &w);
+    EXPECT_EQ(w.SettingsNameText->Text(), "Half done");
+    EXPECT_EQ(w.GridSlider->Value(), 4);
+    EXPECT_EQ(w.TotalColumns, 4);
+    EXPECT_EQ(w.TabPanel1->Value(), 2);
+    EXPECT_EQ(w.Height(), 431);
+    EXPECT_TRUE(w.isVisible());
+}
+
 TEST_F(PrefsWindowTest, HeightFollowsThePageAndTheBottomControlsFollowIt)
 {
     class PrefsWindow& w = PrefsWindow();

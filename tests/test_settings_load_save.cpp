@@ -407,6 +407,29 @@ TEST_F(LoadSaveTest, LoadingRunsThePagesRules)
              EXPECT_TRUE(w.PageBGRemoveBtn->isHidden());
              EXPECT_EQ(w.HoldingImageText->Text(), "Not Set");
          }},
+        {"pictures without their names",
+         [](SettingsRow& r) {
+             r.Background = fixtures::makeJpeg(fixtures::flat(40, 30, Qt::blue)).toStdString();
+             r.HoldingImage = fixtures::makeJpeg(fixtures::flat(30, 40, Qt::red)).toStdString();
+         },
+         [](class PrefsWindow& w) {
+             // The opening names an unnamed background "Not Set"; it has no such rule for the holding picture.
+             EXPECT_EQ(w.PageBackgroundText->Text(), "Not Set");
+             EXPECT_TRUE(w.BackgroundName.empty());
+             EXPECT_EQ(w.HoldingImageText->Text(), "");
+             for (platform::Canvas* canvas : {w.PageBackgroundCanvas, w.HoldingImageCanvas})
+                 EXPECT_EQ(canvas->Backdrop().width(), 55) << canvas->Name();
+             EXPECT_FALSE(w.PageBGRemoveBtn->isHidden());
+             EXPECT_FALSE(w.HoldingImageRemoveBtn->isHidden());
+         }},
+        {"hidden output options are never loaded",
+         [](SettingsRow& r) { r.Thumbnail = r.ThumbnailFolder = r.ThumbnailDovecrane = true; },
+         [](class PrefsWindow& w) {
+             EXPECT_FALSE(w.ThumbSelectCheckBox->Value());
+             EXPECT_FALSE(w.FolderCheckBox->Value());
+             EXPECT_FALSE(w.DovecraneCheckBox->Value());
+             EXPECT_FALSE(w.FolderCheckBox->isEnabled());
+         }},
         {"damaged picture bytes still offer their removal",
          [](SettingsRow& r) { r.Background = std::string("\xFF\xD8 broken", 9); r.BGName = "broken.jpg"; },
          [](class PrefsWindow& w) {
@@ -425,6 +448,64 @@ TEST_F(LoadSaveTest, LoadingRunsThePagesRules)
         PrefsWindow().Close();
         testsupport::runEventsFor(1);
     }
+}
+
+// An ID that names no stored set, or none at all: the editor opens as for a new set.
+TEST_F(LoadSaveTest, ASetThatIsGoneOpensAsANewOne)
+{
+    for (const char* id : {"999", "", "abc"}) {
+        SCOPED_TRACE(std::string("ID \"") + id + "\"");
+        class PrefsWindow& w = openStored(id);
+        EXPECT_EQ(w.SettingsNameText->Text(), "Settings 1");
+        EXPECT_EQ(w.ShrinkSlider->Value(), 0);
+        EXPECT_EQ(w.GridSlider->Value(), 1);
+        EXPECT_EQ(w.HeaderSpaceText->Text(), "0");
+        EXPECT_EQ(w.FontSizeField->Text(), "24");
+        EXPECT_TRUE(w.TextBackingCheck->Value());
+        EXPECT_EQ(w.CyanSlider->Value() + w.MagentaSlider->Value() + w.YellowSlider->Value(), 0);
+        EXPECT_FALSE(w.BoldBtn->Value() || w.UnderlineBtn->Value() || w.ItalicBtn->Value());
+        EXPECT_EQ(w.PageBackgroundText->Text(), "Not Set");
+        EXPECT_EQ(w.HoldingImageText->Text(), "Not Set");
+        EXPECT_EQ(w.FontMenu->ListIndex(), 0);
+        EXPECT_TRUE(MessageBoxScript::shownTexts().empty());
+        w.Close();
+        testsupport::runEventsFor(1);
+    }
+}
+
+// Removed pictures are saved as none; the hidden output options go back to off at every save.
+TEST_F(LoadSaveTest, RemovedPicturesAndHiddenOptionsAreSavedAsNone)
+{
+    SettingsRow stored;
+    stored.SettingsName = "With pictures";
+    stored.Background = fixtures::makeJpeg(fixtures::flat(40, 30, Qt::blue)).toStdString();
+    stored.BGName = "stage.jpg";
+    stored.HoldingImage = fixtures::makeJpeg(fixtures::flat(30, 40, Qt::red)).toStdString();
+    stored.HoldingName = "hold.jpg";
+    stored.Thumbnail = stored.ThumbnailFolder = stored.ThumbnailDovecrane = true;
+    ASSERT_TRUE(insertSettingsRow(db(), stored));
+    ASSERT_TRUE(db().Commit());
+    const std::string id = lastId();
+
+    class PrefsWindow& w = openStored(id);
+    w.PageBGRemoveBtn_MouseUp();
+    w.HoldingImageRemoveBtn_MouseUp();
+    save(w);
+    ASSERT_EQ(PrefsWindowIfOpen(), nullptr);
+    const std::optional<SettingsRow> r = readSettingsRow(db(), id);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->Background.empty());
+    EXPECT_TRUE(r->BGName.empty());
+    EXPECT_TRUE(r->HoldingImage.empty());
+    EXPECT_EQ(r->HoldingName, "Not Set");
+    EXPECT_FALSE(r->Thumbnail || r->ThumbnailFolder || r->ThumbnailDovecrane);
+
+    class PrefsWindow& again = openStored(id);
+    EXPECT_EQ(again.PageBackgroundText->Text(), "Not Set");
+    EXPECT_EQ(again.HoldingImageText->Text(), "Not Set");
+    EXPECT_TRUE(again.PageBGRemoveBtn->isHidden());
+    EXPECT_TRUE(again.HoldingImageRemoveBtn->isHidden());
+    EXPECT_TRUE(again.PageBackgroundCanvas->Backdrop().isNull());
 }
 
 TEST_F(LoadSaveTest, AlignmentIsReadWhateverItsCase)
