@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "editor/SettingsRow.h"
+#include "grids/AddRowGrid.h"
+#include "grids/TwoUpGrid.h"
 #include "intake/FSEvents.h"
 #include "platform/Application.h"
 #include "platform/Canvas.h"
@@ -18,6 +20,7 @@
 #include "platform/Timer.h"
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
+#include "show/ScreenSetup.h"
 #include "show/ShowOperator.h"
 #include "show/SlideShowWindow.h"
 #include "support/JpegFixtures.h"
@@ -473,4 +476,108 @@ TEST_F(ShowWindowTest, SecondShowBuildsItsHoldingPictureWithTheSetAndFadesInFrom
     EXPECT_EQ(w.Canvas1->Left(), 0);
     EXPECT_EQ(w.Canvas1->Width(), 1920);
     EXPECT_EQ(SlideShowWindow().Canvas1->Left(), 1) << "show 1's canvas leaves the first column";
+}
+
+TEST_F(ShowWindowTest, FolderWatchWithoutAnyFolderChosenIsReportedToo)
+{
+    Items::WatchDirectory = FolderItem();
+    class SlideShowWindow& w = SlideShowWindow();
+    EXPECT_EQ(platform::MessageBoxScript::shownTexts(), std::vector<std::string>{"Folder monitor failed to start."});
+    EXPECT_EQ(w.fs, nullptr) << "no folder, no watch";
+    EXPECT_TRUE(w.Visible());
+}
+
+TEST_F(ShowWindowTest, HoldingPageFitsTheScreenOfTheWindowOpenedLast)
+{
+    // Show 1 on the second screen (1280 x 1024), show 2 on the main screen (1920 x 1080).
+    struct Case { int first, second; QSize page; };
+    for (const Case& c : {Case{1, 2, QSize(1920, 1080)}, Case{2, 1, QSize(1280, 1024)}}) {
+        SlideShowWindowOf(c.first);
+        SlideShowWindowOf(c.second);
+        EXPECT_EQ(QSize(PrefsModule::PellucarteHoldingPage.width(), PrefsModule::PellucarteHoldingPage.height()), c.page)
+            << "show " << c.second << " opened last";
+        for (int show : {1, 2}) SlideShowWindowOf(show).Close();
+        testsupport::runEventsFor(1);
+    }
+}
+
+TEST_F(ShowWindowTest, ShowOnesFirstScreenFadesInFromTheHoldingPageEvenWithASetHoldingPicture)
+{
+    SettingsRow row = oneUpSet("Held");
+    const QByteArray jpeg = fixtures::makeJpeg(fixtures::flat(40, 30, Qt::magenta));
+    row.HoldingImage.assign(jpeg.constData(), size_t(jpeg.size()));
+    addSet(row);
+    panel.names = {{1, "Held"}, {2, "Held"}};
+    addPhotos(1);
+
+    class SlideShowWindow& one = started(1);
+    EXPECT_TRUE(one.HoldingImagePic.isNull()) << "show 1 builds it only at a tick with an empty list";
+    EXPECT_EQ(one.LastImage.image(), PrefsModule::PellucarteHoldingPage.image());
+
+    panel.monitors[2] = 1;
+    class SlideShowWindow& two = started(2);
+    ASSERT_FALSE(two.HoldingImagePic.isNull());
+    EXPECT_EQ(two.LastImage.image(), two.HoldingImagePic.image());
+    EXPECT_TRUE(fixtures::near(fixtures::sample(two.LastImage.image(), 5, 5), Qt::magenta));
+}
+
+TEST_F(ShowWindowTest, ImagesPerRowChooseTheScreenComposer)
+{
+    addPhotos(5);
+    // 0 and other values than 1 and 2 lay out rows; 2 pairs in square cells.
+    struct Case { int columns; int rows; bool twoUp; };
+    for (const Case& c : {Case{2, 1, true}, Case{0, 2, false}, Case{7, 1, false}, Case{3, 2, false}}) {
+        SettingsRow row = oneUpSet("Grid " + std::to_string(c.columns));
+        row.Columns = c.columns;
+        row.Rows = c.rows;
+        addSet(row);
+        panel.names[1] = row.SettingsName;
+        class SlideShowWindow& w = started();
+
+        // The same step done straight by the composer the set asks for.
+        const std::vector<FolderItem> files = w.files;
+        int index = 1, rows = c.rows;
+        const ScreenDecorations decorations = projectDecorations();
+        const ScreenSetup setup{w.Settings, decorations, 1280, 1024, false};
+        GridShow grid{files, index, rows, setup};
+        const Picture expected = c.twoUp ? ::TwoUpGrid(grid) : ::AddRowGrid(grid);
+
+        ASSERT_FALSE(w.buf.isNull()) << c.columns;
+        EXPECT_EQ(w.buf.image(), expected.image()) << c.columns;
+        EXPECT_EQ(w.index, index) << c.columns;
+        EXPECT_GT(w.index, 1) << "a grid steps over every cell it looked at, " << c.columns;
+        w.Close();
+        testsupport::runEventsFor(1);
+    }
+}
+
+TEST_F(ShowWindowTest, SeveralArrivalsAreFeaturedOnePerTickInTheOrderTheyCame)
+{
+    SettingsRow row = oneUpSet("Featured");
+    row.FeaturePhoto = true;
+    addSet(row);
+    panel.names[1] = "Featured";
+    addPhotos(2);
+    class SlideShowWindow& w = started();
+    addPhotos(3, 4);
+    for (int i : {5, 4, 6}) {
+        const QString name = QString("%1.jpg").arg(i, 2, 10, QChar('0'));
+        w.recordNewArrival(name, dir.filePath("photos/" + name));
+    }
+    for (int expected : {5, 4, 6}) {
+        w.Timer1_Action();
+        EXPECT_EQ(w.index, 1) << "a feature step leaves the list where it was";
+        EXPECT_TRUE(fixtures::near(centreOf(w.buf), photoColour(expected))) << expected;
+    }
+    EXPECT_EQ(w.NewArrival.Count(), 0);
+    w.Timer1_Action();
+    EXPECT_EQ(w.index, 2);
+    EXPECT_TRUE(fixtures::near(centreOf(w.buf), photoColour(2)));
+
+    // With the option off, arrivals wait in the list and the normal steps go on.
+    w.Settings.FeaturePhoto = false;
+    w.recordNewArrival("04.jpg", dir.filePath("photos/04.jpg"));
+    w.Timer1_Action();
+    EXPECT_EQ(w.NewArrival.Count(), 1);
+    EXPECT_EQ(w.index, 0) << "the normal step, onto the empty entry";
 }
