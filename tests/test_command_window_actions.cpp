@@ -183,3 +183,26 @@ TEST_F(CommandWindowActions, CheckForUpdatesShowsTheNoticeWhenANewerVersionIsOut
     EXPECT_TRUE(platform::MessageBoxScript::shown().empty()) << "the check tells nothing else";
     qputenv("PELLUCARTE_UPDATE_BASE", saved);
 }
+
+TEST_F(CommandWindowActions, ANewerVersionFoundWhileTheWindowIsHiddenOrNotYetOpenShowsTheNoticeThere)
+{
+    // Found before the window exists: the window shows the notice when it opens, and the check
+    // itself opens no window.
+    testsupport::closeCommandWindow();
+    UpdateNotice::instance().raise();
+    EXPECT_EQ(CommandWindowIfOpen(), nullptr);
+    class CommandWindow& opened = testsupport::freshCommandWindow();
+    EXPECT_TRUE(opened.UpdateText->Visible());
+
+    // Found while the operator has hidden the window: the notice is there when it comes back.
+    UpdateNotice::instance().resetForTest();
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ASSERT_FALSE(w.UpdateText->Visible());
+    w.HideCommandWindowBtn->setEnabled(true);
+    QTest::mouseClick(w.HideCommandWindowBtn, Qt::LeftButton);
+    ASSERT_FALSE(w.Visible());
+    UpdateNotice::instance().raise();
+    EXPECT_FALSE(w.Visible()) << "the notice does not bring the window back";
+    w.Show();
+    EXPECT_TRUE(w.UpdateText->Visible());
+}
