@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -13,6 +14,7 @@
 #include "grids/AddRowGrid.h"
 #include "grids/TwoUpGrid.h"
 #include "intake/FSEvents.h"
+#include "intake/ThumbUpdate.h"
 #include "platform/Application.h"
 #include "platform/Canvas.h"
 #include "platform/Database.h"
@@ -580,4 +582,44 @@ TEST_F(ShowWindowTest, SeveralArrivalsAreFeaturedOnePerTickInTheOrderTheyCame)
     w.Timer1_Action();
     EXPECT_EQ(w.NewArrival.Count(), 1);
     EXPECT_EQ(w.index, 0) << "the normal step, onto the empty entry";
+}
+
+TEST_F(ShowWindowTest, APhotoCopiedInWhileTheShowRunsIsFeaturedAtTheNextTick)
+{
+    SettingsRow row = oneUpSet("Featured");
+    row.FeaturePhoto = true;
+    addSet(row);
+    panel.names[1] = "Featured";
+    panel.intervals[1] = "10";   // no tick of its own while the report is awaited
+    addPhotos(2);
+    {
+        intake::ThumbUpdate earlier(400, 75);   // the photos already there have their proxies
+        earlier.ProxyStart(dir.filePath("photos"));
+    }
+    Items::MaxThumbSize1 = 400;
+    Items::CompressionSet1 = 75;
+    class SlideShowWindow& w = started();
+    ASSERT_NE(w.fs, nullptr);
+    const int index = w.index;
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(fixtures::writeFile(elsewhere.filePath("09.jpg"), fixtures::makeJpeg(fixtures::flat(300, 200, photoColour(9)))));
+    ASSERT_TRUE(QFile::copy(elsewhere.filePath("09.jpg"), dir.filePath("photos/09.jpg")));
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.NewArrival.Count() > 0; }, 20000));
+    testsupport::runEventsFor(50);
+    ASSERT_EQ(w.NewArrival.Count(), 1);
+    EXPECT_EQ(w.NewArrival.Key(0), "09.jpg");
+    EXPECT_EQ(w.NewArrival.Value("09.jpg"), QFileInfo(dir.filePath("photos/proxy/09.jpg")).absoluteFilePath().toStdString());
+    EXPECT_TRUE(panel.busy[1]) << "\"Updating Files\" shows until the next tick";
+    EXPECT_EQ(w.Timer1->Mode(), 2) << "stopped for the update, playing again after the rescan";
+    EXPECT_EQ(w.files.size(), 3u) << "the rescan lists the new photo, without the empty entry";
+
+    const Picture before = w.buf;
+    w.Timer1_Action();
+    EXPECT_FALSE(panel.busy[1]);
+    EXPECT_EQ(w.NewArrival.Count(), 0);
+    EXPECT_EQ(w.index, index);
+    EXPECT_TRUE(fixtures::near(centreOf(w.buf), photoColour(9)));
+    EXPECT_EQ(w.LastImage.image(), before.image());
 }

@@ -11,6 +11,7 @@
 #include "platform/PushButton.h"
 #include "platform/TextField.h"
 #include "platform/Timer.h"
+#include "shell/SplashScreen.h"
 
 using platform::BoxAnswer;
 using platform::MessageBoxScript;
@@ -214,4 +215,22 @@ TEST_F(StartupStateTest, QuittingTheProgramAsksOnceAndClosesTheWindow)
     EXPECT_EQ(MessageBoxScript::shownTexts(), std::vector<std::string>{"Save current settings before quit?"});
     EXPECT_EQ(CommandWindowIfOpen(), nullptr);
     EXPECT_EQ(startupRows().size(), 1u);
+}
+
+TEST_F(StartupStateTest, AfterTheSplashARestoredShowRunsAndTheOperatorWindowStaysHidden)
+{
+    testsupport::closeCommandWindow();
+    writeStartupRow({"Alpha", "one", "4", "Monitor 2", "False"}, {});
+    class SplashScreen& splash = SplashScreen();
+    splash.Timer1_Action();
+
+    EXPECT_EQ(SplashScreenIfOpen(), nullptr);
+    class CommandWindow* w = CommandWindowIfOpen();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(Items::SlideShowRunning);
+    ASSERT_NE(SlideShowWindowIfOpen(1), nullptr);
+    EXPECT_FALSE(w->Visible()) << "the hand-over places the window but does not show it again";
+    const HandOverPlace expected = OperatorWindowPlace(1920, 1080, w->Width(), w->Height());
+    EXPECT_EQ(w->Left(), expected.left);
+    EXPECT_EQ(w->Top(), expected.top);
 }
