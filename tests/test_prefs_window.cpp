@@ -380,6 +380,26 @@ TEST_F(PrefsWindowTest, FontSizeStaysWithinFiveToThreeHundred)
     EXPECT_EQ(captionSizeOf(""), 5);
 }
 
+// Typing in the size field redraws nothing; Return, Enter and leaving the field redraw the previews.
+TEST_F(PrefsWindowTest, SizeFieldRedrawsOnlyWhenCommitted)
+{
+    class PrefsWindow& w = PrefsWindow();
+    w.ShowNameCheckBox->setValue(true);
+    auto drawn = [&] { return std::make_pair(w.TextPreviewCanvas->Backdrop().image().cacheKey(),
+                                             w.TextColorCanvas->Backdrop().image().cacheKey()); };
+    struct Case { const char* text; std::string key; bool lostFocus; bool redrawn; } cases[] = {
+        {"60", "6", false, false}, {"60", "a", false, false}, {"60", "\r", false, true},
+        {"30", std::string(1, char(3)), false, true}, {"40", "", true, true},
+    };
+    for (const Case& c : cases) {
+        const auto before = drawn();
+        w.FontSizeField->setText(c.text);
+        if (c.lostFocus) w.FontSizeField->onLostFocus();
+        else EXPECT_FALSE(w.FontSizeField->onKeyDown(c.key));
+        EXPECT_EQ(drawn() != before, c.redrawn) << c.text << (c.lostFocus ? " focus lost" : " key " + c.key);
+    }
+}
+
 TEST_F(PrefsWindowTest, FontListHoldsTheInstalledFontsTwiceWithoutTheFirst)
 {
     const std::vector<std::string> fonts = platform::installedFonts();

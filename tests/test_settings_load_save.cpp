@@ -508,6 +508,24 @@ TEST_F(LoadSaveTest, RemovedPicturesAndHiddenOptionsAreSavedAsNone)
     EXPECT_TRUE(again.PageBackgroundCanvas->Backdrop().isNull());
 }
 
+// The colour is saved from the sliders: a number typed into a colour field and never committed
+// (no Return, no Enter, no loss of focus) is not saved.
+TEST_F(LoadSaveTest, ColourNumbersTypedButNeverCommittedAreNotSaved)
+{
+    class PrefsWindow& w = PrefsWindow();
+    w.ShowNameCheckBox->setValue(true);
+    w.FontMenu->setListIndex(fontRow(w, fonts[1]));
+    w.MagentaSlider->setValue(35);
+    w.RedField->setText("77");
+    w.GreenField->setText("12");
+    save(w);
+    ASSERT_EQ(PrefsWindowIfOpen(), nullptr);
+    const std::optional<SettingsRow> r = readSettingsRow(db(), lastId());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->CyanVal, 0);
+    EXPECT_EQ(r->MagentaVal, 35);
+}
+
 TEST_F(LoadSaveTest, AlignmentIsReadWhateverItsCase)
 {
     struct Case { const char* stored; const char* kept; bool left, center, right; } cases[] = {
