@@ -152,7 +152,12 @@ void SettingsDeleteWindow::DeleteSetting()
         PrefsModule::DisplayDatabaseError(db, true);
         return;
     }
-    db.Commit();
+    // A delete that cannot be stored must not look done: the list would show it gone while the
+    // pending change waited for whoever commits next.
+    if (!db.Commit()) {
+        PrefsModule::DisplayDatabaseError(db, true);
+        return;
+    }
     searchdb();
 }
 

@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlcipher/sqlite3.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,6 +214,34 @@ TEST_F(SettingsManagerTest, FailedDeleteIsReportedAndTheSetStays)
     EXPECT_EQ(listedNames(*m.SettingsListBox), storedNames());
     EXPECT_EQ(m.SettingsListBox->Cell(m.SettingsListBox->ListIndex(), 0), "Alpha") << "the list is not refilled";
     EXPECT_FALSE(m.DeleteSettingsBtn->isEnabled());
+}
+
+TEST_F(SettingsManagerTest, DeleteThatCannotBeCommittedIsReportedAndTheSetStays)
+{
+    // Another program reading the file holds its lock: the delete itself goes through, its commit
+    // cannot.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dir.filePath("Pellucarte Settings.db").toUtf8().constData(), &reader, SQLITE_OPEN_READWRITE,
+                              nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM Setup;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    class SettingsDeleteWindow& m = SettingsDeleteWindow();
+    m.SettingsListBox->setListIndex(rowOf(*m.SettingsListBox, "Alpha"));
+    MessageBoxScript::queue(BoxAnswer::OK);
+    pressAndReleaseOutside(m.DeleteSettingsBtn);
+
+    const std::vector<std::string> texts = MessageBoxScript::shownTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].rfind("Database Error: ", 0), 0u) << texts[1];
+    EXPECT_EQ(listedNames(*m.SettingsListBox), (std::vector<std::string>{"Alpha", kQuoted, "Gamma"}));
+    EXPECT_EQ(m.SettingsListBox->Cell(m.SettingsListBox->ListIndex(), 0), "Alpha") << "the list is not refilled";
+
+    sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    // Nothing is left pending for a later commit to store.
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{"Alpha", kQuoted, "Gamma"}));
 }
 
 TEST_F(SettingsManagerTest, EditNamesTheChosenSetAndPlusAlwaysANewOne)
