@@ -67,10 +67,10 @@ void ListBox::setColumnCount(int columns)
 
 void ListBox::setColumnWidths(const std::string& widths)
 {
-    widthSpec_.clear();
+    columnWidths_.clear();
     std::string part;
     for (char c : widths + ",") {
-        if (c == ',') { widthSpec_.push_back(part); part.clear(); }
+        if (c == ',') { columnWidths_.push_back(part); part.clear(); }
         else if (c != ' ') part += c;
     }
     applyWidths();
@@ -83,10 +83,10 @@ void ListBox::applyWidths()
     std::vector<int> px(static_cast<size_t>(columns), -1);
     int used = 0, open = 0;
     for (int c = 0; c < columns; ++c) {
-        const std::string spec = c < static_cast<int>(widthSpec_.size()) ? widthSpec_[static_cast<size_t>(c)] : "";
-        if (spec.empty() || spec == "*") { ++open; continue; }
-        const double v = Val(spec);
-        px[static_cast<size_t>(c)] = std::max(0, whole(spec.back() == '%' ? total * v / 100.0 : v));
+        const std::string given = c < static_cast<int>(columnWidths_.size()) ? columnWidths_[static_cast<size_t>(c)] : "";
+        if (given.empty() || given == "*") { ++open; continue; }
+        const double v = Val(given);
+        px[static_cast<size_t>(c)] = std::max(0, whole(given.back() == '%' ? total * v / 100.0 : v));
         used += px[static_cast<size_t>(c)];
     }
     const int share = open ? std::max(0, (total - used) / open) : 0;

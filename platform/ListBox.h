@@ -61,7 +61,7 @@ protected:
 private:
     void selectionMoved();
     void applyWidths();
-    std::vector<std::string> widthSpec_;
+    std::vector<std::string> columnWidths_;
     std::vector<Qt::Alignment> alignments_;
     int current_ = -1;
 };
