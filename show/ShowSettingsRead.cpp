@@ -1,6 +1,7 @@
 #include "show/ShowSettingsRead.h"
 
 #include <QByteArrayView>
+#include <QtGlobal>
 #include <algorithm>
 
 #include "platform/Convert.h"
@@ -27,7 +28,11 @@ platform::Picture jpeg(const platform::RecordSet& r, std::string_view column)
 {
     const std::string bytes = r.Field(column).StringValue();
     if (bytes.empty()) return {};
-    return platform::decodeJpeg(QByteArrayView(bytes.data(), qsizetype(bytes.size()))).picture;
+    platform::JpegDecoded decoded = platform::decodeJpeg(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (!decoded)
+        qWarning("The %s picture of the settings set does not decode (%s); the show goes on without it.",
+                 std::string(column).c_str(), decoded.error.c_str());
+    return std::move(decoded.picture);
 }
 
 }
