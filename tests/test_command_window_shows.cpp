@@ -373,6 +373,37 @@ TEST_F(PanelTest, HideControlsHidesTheWindowWhileTheShowRuns)
     EXPECT_TRUE(Items::SlideShowRunning);
 }
 
+TEST_F(PanelTest, PlayIconFollowsThePressesNotTheSlideTimer)
+{
+    addSets({"One up"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+    click(w.StartSlideshowBtn);
+    click(w.Playbtn);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.panel(1).IsPlaying; }, 2000));
+    ASSERT_EQ(SlideShowWindowIfOpen(1)->Timer1->Mode(), 0);
+
+    // Stopped while paused and started again: the new window plays, the icon still says "play".
+    click(w.StartSlideshowBtn);
+    click(w.StartSlideshowBtn);
+    class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->Timer1->Mode(), 2);
+    testsupport::runEventsFor(30);
+    EXPECT_TRUE(w.panel(1).IsPlaying);
+    EXPECT_TRUE(samePicture(w.Playbtn->Icon(), ProjectPictures::Play_Btn()));
+
+    // The window's own pause key leaves the icon alone too; the next press pauses and flips it.
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QCoreApplication::sendEvent(show, &space);
+    EXPECT_EQ(show->Timer1->Mode(), 0);
+    EXPECT_TRUE(samePicture(w.Playbtn->Icon(), ProjectPictures::Play_Btn()));
+    click(w.Playbtn);
+    EXPECT_EQ(show->Timer1->Mode(), 2) << "a paused timer plays again, whatever the icon shows";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !w.panel(1).IsPlaying; }, 2000));
+    EXPECT_TRUE(samePicture(w.Playbtn->Icon(), ProjectPictures::Pause_Btn()));
+}
+
 TEST_F(PanelTest, IntervalFieldAndArrowsKeepOneToTenSeconds)
 {
     addSets({"One up"});
