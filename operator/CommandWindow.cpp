@@ -71,6 +71,8 @@ class CommandWindow* CommandWindowIfOpen() { return slot().existing(); }
 CommandWindow::CommandWindow() : platform::Window(Kind::Document)
 {
     setTitle("Pellucarte™ Controls");
+    // A close box only: the window is never minimised or maximised.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedContentSize(Layout::NarrowWidth, Layout::Height);
     createControls();
     bindHandlers();

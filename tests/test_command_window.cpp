@@ -39,6 +39,10 @@ TEST_F(CommandWindowTest, OpensWideWithBothPanelsOnTwoScreens)
 {
     class CommandWindow& w = testsupport::freshCommandWindow();
     EXPECT_EQ(w.Title(), "Pellucarte™ Controls");
+    const Qt::WindowFlags frame = w.windowFlags();
+    EXPECT_TRUE(frame.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(frame.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(frame.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(w.Width(), 779);
     EXPECT_EQ(w.Height(), 467);
     EXPECT_EQ(w.Left(), 2);
