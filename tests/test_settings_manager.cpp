@@ -307,3 +307,28 @@ TEST_F(SettingsManagerTest, OpenedFromTheOperatorListsAndOkRefillsThem)
     EXPECT_EQ(w.SettingsPop->RowCount(), before - 1);
     EXPECT_EQ(w.SettingsPop2->ListIndex(), 0);
 }
+
+TEST_F(SettingsManagerTest, DeletingTheOnlySetLeavesTheOperatorsListsWithTheirFirstRowOnly)
+{
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->SQLExecute("DELETE FROM Setup WHERE SettingsName <> 'Alpha'"));
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ASSERT_EQ(w.SettingsPop->RowCount(), 5);
+    w.SettingsPop->setListIndex(w.SettingsPop->FindRow("Add/Remove..."));
+    class SettingsDeleteWindow* m = SettingsDeleteWindowIfOpen();
+    ASSERT_NE(m, nullptr);
+
+    m->SettingsListBox->setListIndex(0);
+    MessageBoxScript::queue(BoxAnswer::OK);
+    pressAndReleaseOutside(m->DeleteSettingsBtn);
+    EXPECT_EQ(m->SettingsListBox->RowCount(), 0);
+    EXPECT_FALSE(m->DeleteSettingsBtn->isEnabled());
+    EXPECT_FALSE(m->EditSettingsBtn->isEnabled());
+
+    m->deletecancelbtn->click();
+    for (const platform::PopupMenu* pop : {w.SettingsPop, w.SettingsPop2}) {
+        ASSERT_EQ(pop->RowCount(), 1);
+        EXPECT_EQ(pop->Text(), "Select Slideshow Settings...");
+    }
+    EXPECT_TRUE(storedNames().empty());
+}
