@@ -22,6 +22,7 @@
 #include "shell/AutoUpdater.h"
 #include "shell/HelpWIndow.h"
 #include "shell/Menu.h"
+#include "show/SlideShowWindow.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/OperatorWindow.h"
 #include "support/Wait.h"
@@ -205,4 +206,28 @@ TEST_F(CommandWindowActions, ANewerVersionFoundWhileTheWindowIsHiddenOrNotYetOpe
     EXPECT_FALSE(w.Visible()) << "the notice does not bring the window back";
     w.Show();
     EXPECT_TRUE(w.UpdateText->Visible());
+}
+
+TEST_F(CommandWindowActions, CheckForUpdatesFromAShowWindowStartsOneCheckAndChangesNothingElse)
+{
+    LoopbackHttpServer server;
+    server.route("/xml/who.txt", 200, BuildSettings::ReachabilityWord);
+    server.route("/xml/pellucarte.xml", 200,
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pellucarte><version>999.0</version></pellucarte>\n");
+    const QByteArray saved = qgetenv("PELLUCARTE_UPDATE_BASE");
+    qputenv("PELLUCARTE_UPDATE_BASE", QByteArray::fromStdString(server.base()));
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    platform::MessageBoxScript::clear();   // the show window's watch has no folder to watch here
+    class SlideShowWindow& show = SlideShowWindow();
+    platform::MessageBoxScript::clear();
+
+    EXPECT_TRUE(show.ChooseMenuItem("HelpCheckforUpdates"));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return w.UpdateText->Visible(); }, 15000));
+    EXPECT_TRUE(testsupport::waitUntil([] { return AutoUpdater::Running() == 0; }, 15000));
+    EXPECT_EQ(server.requestCount(), 2) << "one check: the reachability file and the feed";
+    EXPECT_TRUE(Menu().Find("HelpCheckforUpdates")->Enabled());
+    EXPECT_TRUE(platform::MessageBoxScript::shown().empty());
+    EXPECT_TRUE(show.Visible());
+    show.Close();
+    qputenv("PELLUCARTE_UPDATE_BASE", saved);
 }
