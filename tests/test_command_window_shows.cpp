@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -371,6 +372,25 @@ TEST_F(PanelTest, HideControlsHidesTheWindowWhileTheShowRuns)
     EXPECT_FALSE(w.Visible());
     EXPECT_NE(SlideShowWindowIfOpen(1), nullptr);
     EXPECT_TRUE(Items::SlideShowRunning);
+}
+
+TEST_F(PanelTest, AStartWhileTheShowsWindowIsOpenRunsTheShowInANewWindow)
+{
+    addSets({"One up"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+    QPointer<class SlideShowWindow> earlier(&SlideShowWindow());   // open, as a show window left behind
+    ASSERT_TRUE(earlier->Visible());
+    ASSERT_EQ(w.StartSlideshowBtn->Caption(), "Start");
+
+    w.StartSlide1();
+    testsupport::runEventsFor(1);
+    EXPECT_TRUE(earlier.isNull()) << "the visible window was closed first";
+    class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+    ASSERT_NE(show, nullptr);
+    EXPECT_TRUE(Items::SlideShowRunning);
+    EXPECT_EQ(show->CurrentDirectory, photos);
+    EXPECT_EQ(w.StartSlideshowBtn->Caption(), "Stop");
 }
 
 TEST_F(PanelTest, PlayIconFollowsThePressesNotTheSlideTimer)
