@@ -1,0 +1,455 @@
+// The whole program as an operator uses it: the real executable under an X server of its own (two
+// monitors when the server can give them), a home of its own, driven only through its windows with
+// xdotool; what is on the screens is read back from the X server and kept as screenshots.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+#include <functional>
+#include <optional>
+
+#include "operator/CommandWindowLayout.h"
+#include "platform/Database.h"
+#include "platform/Jpeg.h"
+#include "support/JpegFixtures.h"
+
+namespace {
+
+// The operator window's titles: its own, while the thumbnail sheet is down, and after it.
+const QString kOperatorWindow = "Pellucarte™ Controls|Thumbnail Image Settings|Slideshow Controls";
+
+constexpr QRect kMonitor1(0, 0, 1920, 1080);
+constexpr QRect kMonitor2(1920, 0, 1280, 1024);
+
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+// An X server of the test's own, on the first free display, with two monitors side by side when
+// RandR lets us declare them.
+class XServer {
+public:
+    XServer()
+    {
+        // -noreset: the monitors declared below would go with the server's reset at the last client.
+        const QString size = QString("%1x%2x24").arg(kMonitor2.right() + 1).arg(kMonitor1.height());
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        server_.setProgram("Xvfb");
+        server_.setArguments({"-displayfd", QString::number(fds[1]), "-screen", "0", size, "-noreset", "-nolisten", "tcp"});
+        server_.start();
+        ::close(fds[1]);
+        QByteArray number;
+        char c;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (number.isEmpty()) return;
+        display_ = ":" + QString::fromLatin1(number);
+        twoMonitors_ = xrandr({"--setmonitor", "PEL-1", "1920/508x1080/286+0+0", "screen"})
+                       && xrandr({"--setmonitor", "PEL-2", "1280/339x1024/271+1920+0", "none"});
+        connection_ = XOpenDisplay(display_.toLatin1().constData());
+    }
+    ~XServer()
+    {
+        if (connection_) XCloseDisplay(connection_);
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+
+    bool ok() const { return connection_ != nullptr; }
+    bool twoMonitors() const { return twoMonitors_; }
+    const QString& display() const { return display_; }
+
+    // The whole screen as the X server has it now.
+    QImage grab() const
+    {
+        const Window root = DefaultRootWindow(connection_);
+        XWindowAttributes attributes;
+        XGetWindowAttributes(connection_, root, &attributes);
+        XImage* x = XGetImage(connection_, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+        if (!x) return {};
+        QImage image(attributes.width, attributes.height, QImage::Format_RGB32);
+        for (int y = 0; y < attributes.height; ++y)
+            for (int px = 0; px < attributes.width; ++px) image.setPixel(px, y, 0xff000000u | unsigned(XGetPixel(x, px, y)));
+        XDestroyImage(x);
+        return image;
+    }
+
+private:
+    bool xrandr(const QStringList& args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        p.setProcessEnvironment(env);
+        p.start("xrandr", args);
+        return p.waitForFinished(5000) && p.exitCode() == 0;
+    }
+
+    QProcess server_;
+    QString display_;
+    bool twoMonitors_ = false;
+    Display* connection_ = nullptr;
+};
+
+struct WindowPlace {
+    QString id;
+    QRect rect;
+};
+
+// The operator's hands: xdotool on the test's X server.
+class Operator {
+public:
+    explicit Operator(const QString& display) : display_(display) {}
+
+    QString xdotool(const QStringList& args, int ms = 5000) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        p.setProcessEnvironment(env);
+        p.start("xdotool", args);
+        p.waitForFinished(ms);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    // The visible window of this exact title (or any of several, written "a|b").
+    std::optional<WindowPlace> window(const QString& title) const
+    {
+        const QStringList ids = xdotool({"search", "--onlyvisible", "--name", "^(" + title + ")$"})
+                                    .split('\n', Qt::SkipEmptyParts);
+        for (const QString& id : ids) {
+            const QString shell = xdotool({"getwindowgeometry", "--shell", id});
+            QMap<QString, int> v;
+            for (const QString& line : shell.split('\n')) {
+                const QStringList kv = line.split('=');
+                if (kv.size() == 2) v[kv[0]] = kv[1].toInt();
+            }
+            if (v["WIDTH"] > 1 && v["HEIGHT"] > 1) return WindowPlace {id, QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"])};
+        }
+        return std::nullopt;
+    }
+
+    std::optional<WindowPlace> waitWindow(const QString& title, int ms = 15000) const
+    {
+        std::optional<WindowPlace> found;
+        waitFor([&] { return (found = window(title)).has_value(); }, ms);
+        return found;
+    }
+
+    bool gone(const QString& title, int ms = 10000) const
+    {
+        return waitFor([&] { return !window(title).has_value(); }, ms);
+    }
+
+    // A click at a point of the window (window coordinates).
+    void click(const WindowPlace& w, int x, int y) const
+    {
+        xdotool({"mousemove", "--sync", QString::number(w.rect.x() + x), QString::number(w.rect.y() + y)});
+        QThread::msleep(80);
+        xdotool({"click", "1"});
+        QThread::msleep(250);
+    }
+    void key(const QString& keys) const
+    {
+        xdotool({"key", "--clearmodifiers", keys});
+        QThread::msleep(250);
+    }
+    void type(const QString& text) const
+    {
+        xdotool({"type", "--delay", "30", text});
+        QThread::msleep(200);
+    }
+
+private:
+    QString display_;
+};
+
+// The program as a child process with the test's home and server.
+class Program {
+public:
+    Program(const QString& display, const QString& home)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        env.insert("HOME", home);
+        env.insert("XDG_CONFIG_HOME", home + "/.config");
+        env.insert("XDG_DATA_HOME", home + "/.local/share");
+        env.insert("XDG_CACHE_HOME", home + "/.cache");
+        env.insert("XDG_RUNTIME_DIR", home + "/.runtime");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("PELLUCARTE_UPDATE_BASE", "http://127.0.0.1:9");
+        env.remove("QT_LOGGING_RULES");
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(QString(PEL_BIN_DIR) + "/pellucarte", {});
+        process_.waitForStarted(5000);
+    }
+    ~Program()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(5000)) process_.kill();
+            process_.waitForFinished(2000);
+        }
+    }
+    bool running() { return process_.state() == QProcess::Running; }
+    bool waitForExit(int ms) { return process_.waitForFinished(ms); }
+    int exitCode() const { return process_.exitCode(); }
+    QString output() { return QString::fromLocal8Bit(process_.readAll()); }
+
+private:
+    QProcess process_;
+};
+
+}
+
+class Acceptance : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"Xvfb", "xdotool"})
+            if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+        server = std::make_unique<XServer>();
+        ASSERT_TRUE(server->ok()) << "the X server did not start";
+        ASSERT_TRUE(server->twoMonitors()) << "xrandr could not declare the two monitors";
+        hands = std::make_unique<Operator>(server->display());
+        QDir().mkpath(home.filePath(".runtime"));
+        QFile::setPermissions(home.filePath(".runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir().mkpath(artifacts);
+    }
+
+    // A screenshot of the whole server, kept as an artifact under the stage's name.
+    QImage shot(const QString& stage)
+    {
+        const QImage image = server->grab();
+        image.save(QString("%1/acceptance-%2-%3.png").arg(artifacts).arg(++shots_, 2, 10, QChar('0')).arg(stage));
+        return image;
+    }
+
+    QTemporaryDir home;
+    const QString artifacts = PEL_TEST_ARTIFACTS;
+    std::unique_ptr<XServer> server;
+    std::unique_ptr<Operator> hands;
+
+private:
+    int shots_ = 0;
+};
+
+// The centre of an operator-window control, in window coordinates: the layout table's place below
+// the window's own menu bar, right-anchored controls kept at their distance from the right edge.
+QPoint operatorPoint(const WindowPlace& w, const char* name)
+{
+    int show = 0;
+    const CommandWindowLayout::Place* place = CommandWindowLayout::find(name, &show);
+    if (!place) return {};
+    const int menuBar = w.rect.height() - CommandWindowLayout::Height;
+    int x = place->left + place->width / 2, y = place->top + place->height / 2 + menuBar;
+    if (show == 2) {
+        x += place->dx2;
+        y += place->dy2;
+    }
+    if (place->rightAnchored) x += w.rect.width() - CommandWindowLayout::NarrowWidth;
+    return {x, y};
+}
+
+bool mostlyBlack(const QImage& image, const QRect& area)
+{
+    int dark = 0, all = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 8)
+        for (int x = area.left(); x <= area.right(); x += 8, ++all)
+            if (qGray(image.pixel(x, y)) < 16) ++dark;
+    return dark > all * 98 / 100;
+}
+
+bool near(QRgb a, QColor b, int tolerance = 30)
+{
+    return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance
+        && std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+// The bounding box of the pixels of one colour in an area of the screen.
+QRect areaOf(const QImage& image, const QRect& area, QColor colour)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (near(image.pixel(x, y), colour, 12)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QRgb centreOf(const QImage& image, const QRect& area) { return image.pixel(area.center()); }
+
+TEST_F(Acceptance, TheOperatorsRoad)
+{
+    // The photos waiting in the source folder: flat colours, so what is on screen can be told apart.
+    QTemporaryDir photos;
+    const QColor colours[] = {QColor(220, 40, 40), QColor(40, 60, 220), QColor(230, 200, 30)};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(fixtures::writeFile(photos.filePath(QString("photo %1.jpg").arg(i + 1)),
+                                        fixtures::makeJpeg(fixtures::flat(1200, 800, colours[i]))));
+    Program program(server->display(), home.path());
+    // The splash comes first, alone, on the main monitor.
+    ASSERT_TRUE(waitFor([&] { return !mostlyBlack(server->grab(), kMonitor1); }, 10000)) << "nothing was drawn";
+    shot("splash");
+    EXPECT_FALSE(hands->window(kOperatorWindow)) << "the operator window waits for the splash";
+    const auto controls = hands->waitWindow(kOperatorWindow, 20000);
+    ASSERT_TRUE(controls) << program.output().toStdString();
+    EXPECT_TRUE(kMonitor1.contains(controls->rect)) << "on the main monitor";
+    shot("operator-window");
+
+    auto clickOp = [&](const char* name) {
+        const auto w = hands->window(kOperatorWindow);
+        ASSERT_TRUE(w);
+        const QPoint p = operatorPoint(*w, name);
+        hands->click(*w, p.x(), p.y());
+    };
+
+    // A settings set made in the editor, reached from the wizard's link.
+    clickOp("PushButton2");
+    const auto wizard = hands->waitWindow("Pellucarte Settings");
+    ASSERT_TRUE(wizard);
+    shot("wizard");
+    hands->click(*wizard, 572 + 60, 199 + 9);   // the "Preferences Window" link
+    shot("leave-wizard-question");
+    hands->key("Return");                       // Yes
+    const auto editor = hands->waitWindow("Preferences Window");
+    ASSERT_TRUE(editor);
+    hands->click(*editor, 32 + 8, 475 + 10);    // "Feature Incoming Images"
+    shot("editor");
+    hands->click(*editor, 408 + 40, 558 + 10);  // Save
+    ASSERT_TRUE(hands->gone("Preferences Window"));
+
+    // Show 1: the new set, the second monitor, a folder of photos with its proxies built.
+    clickOp("SettingsPop");
+    hands->key("Down");
+    hands->key("Return");
+    clickOp("MonitorPop");
+    hands->key("Down");
+    hands->key("Down");
+    hands->key("Return");
+    shot("set-and-monitor-chosen");
+    clickOp("PushButton1");
+    ASSERT_TRUE(hands->waitWindow("Thumbnail Image Settings", 5000)) << "the sheet is the window's title";
+    shot("thumbnail-sheet");
+    hands->key("Return");                       // Next, the default button
+    QThread::msleep(1500);
+    shot("folder-chooser");
+    hands->type(photos.path());
+    hands->key("Return");
+    ASSERT_TRUE(waitFor([&] { return QDir(photos.filePath("proxy")).entryList({"*.jpg"}).size() == 3; }, 15000))
+        << "the proxies are built";
+    ASSERT_TRUE(hands->waitWindow("Slideshow Controls", 10000)) << "the sheet is gone";
+    shot("folder-chosen");
+
+    // Show 1 starts full-screen on the second monitor; the operator window stays on the first.
+    clickOp("StartSlideshowBtn");
+    const QRect monitor = kMonitor2;
+    auto showing = [&](QColor colour) {
+        return waitFor([&] { return near(centreOf(server->grab(), monitor), colour); }, 12000);
+    };
+    ASSERT_TRUE(showing(colours[0])) << "the first photo is shown";
+    QImage screen = shot("show-running");
+    EXPECT_FALSE(mostlyBlack(screen, monitor)) << "the composed screen is not blank";
+    EXPECT_TRUE(hands->window(kOperatorWindow)) << "the operator window stays in view";
+
+    // A photo arrives while the show runs: it is featured at the next step, alone, in its place.
+    const QColor arrivalColour(40, 200, 60);
+    ASSERT_TRUE(fixtures::writeFile(photos.filePath("photo 4 arrived.jpg"), fixtures::makeJpeg(fixtures::flat(1200, 800, arrivalColour))));
+    ASSERT_TRUE(showing(arrivalColour)) << "the arrival is featured";
+    QThread::msleep(600);   // the cross-fade's end
+    screen = shot("arrival-featured");
+    EXPECT_TRUE(QFileInfo::exists(photos.filePath("proxy/photo 4 arrived.jpg")));
+    {
+        // 1280 x 1024 without header or shrink: a 1004 x 669 photo (the shadow's 20 pixels come off
+        // the width) in a 1024-square box centred across the screen.
+        const QRect placed = areaOf(screen, monitor, arrivalColour).translated(-monitor.topLeft());
+        EXPECT_NEAR(placed.width(), 1004, 3);
+        EXPECT_NEAR(placed.height(), 669, 3);
+        EXPECT_NEAR(placed.left(), 138, 3);
+        EXPECT_NEAR(placed.top(), 177, 3);
+        EXPECT_TRUE(near(screen.pixel(monitor.left() + 20, monitor.top() + 20), Qt::black)) << "no background: black";
+    }
+
+    // Pause: the screen stays past several intervals. Next and previous step by hand.
+    clickOp("Playbtn");
+    QThread::msleep(300);
+    const QRgb paused = centreOf(server->grab(), monitor);
+    QThread::msleep(4000);
+    EXPECT_EQ(centreOf(shot("paused"), monitor), paused) << "a paused show stays";
+    auto changesFrom = [&](QRgb before) {
+        return waitFor([&] { return centreOf(server->grab(), monitor) != before; }, 6000);
+    };
+    auto settlesOn = [&](QRgb colour) {
+        return waitFor([&] { return near(centreOf(server->grab(), monitor), QColor(colour), 4); }, 6000);
+    };
+    clickOp("NextBtn");
+    EXPECT_TRUE(changesFrom(paused)) << "next shows another photo";
+    QThread::msleep(800);   // the cross-fade's end
+    const QRgb next = centreOf(shot("next"), monitor);
+    clickOp("NextBtn");
+    EXPECT_TRUE(changesFrom(next)) << "and the one after it";
+    QThread::msleep(800);
+    shot("next-again");
+    clickOp("PrevBtn");
+    EXPECT_TRUE(settlesOn(next)) << "previous goes back one";
+    shot("previous");
+    QThread::msleep(3500);
+    EXPECT_TRUE(near(centreOf(server->grab(), monitor), QColor(next), 4)) << "stepping by hand leaves the show paused";
+    clickOp("Playbtn");
+
+    // Stop: the show's window goes, the monitor is empty again.
+    clickOp("StartSlideshowBtn");
+    EXPECT_TRUE(waitFor([&] { return mostlyBlack(server->grab(), kMonitor2); }, 5000)) << "the show's window closed";
+    shot("stopped");
+
+    // Quit, saving the choices.
+    {
+        const auto w = hands->window(kOperatorWindow);
+        ASSERT_TRUE(w);
+        hands->click(*w, w->rect.width() / 2, w->rect.height() - 8);   // focus, away from the controls
+    }
+    hands->key("ctrl+q");
+    QThread::msleep(800);
+    shot("save-question");
+    hands->key("Return");   // Yes, the default
+    ASSERT_TRUE(program.waitForExit(10000)) << "the program quits";
+    EXPECT_EQ(program.exitCode(), 0);
+    {
+        platform::Database startup(home.filePath("Documents/Pellucarte Prefs/Startup.db").toStdString());
+        ASSERT_TRUE(startup.Connect());
+        auto rows = startup.SQLSelect("SELECT SettingsOne, SettingsOneFolder, SettingsOneMonitor FROM Setup");
+        ASSERT_TRUE(rows && !rows->Eof());
+        EXPECT_EQ(rows->Field("SettingsOne").StringValue(), "Settings 1");
+        EXPECT_EQ(QDir(QString::fromStdString(rows->Field("SettingsOneFolder").StringValue())).canonicalPath(),
+                  QDir(photos.path()).canonicalPath());
+    }
+
+    // The next start restores show 1 and starts it by itself; the operator window steps aside.
+    Program again(server->display(), home.path());
+    ASSERT_TRUE(waitFor([&] { return !mostlyBlack(server->grab(), monitor) && !hands->window(kOperatorWindow); }, 25000))
+        << again.output().toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        const QRgb c = centreOf(server->grab(), monitor);
+        return near(c, colours[0]) || near(c, colours[1]) || near(c, colours[2]) || near(c, arrivalColour);
+    }, 15000)) << "the restored show shows the folder's photos";
+    shot("restored-show");
+    EXPECT_FALSE(hands->window(kOperatorWindow)) << "hidden once the show started";
+}
