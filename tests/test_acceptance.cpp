@@ -453,3 +453,25 @@ TEST_F(Acceptance, TheOperatorsRoad)
     shot("restored-show");
     EXPECT_FALSE(hands->window(kOperatorWindow)) << "hidden once the show started";
 }
+
+TEST_F(Acceptance, AStartWithADamagedSettingsFileSaysSoAndEndsWithAnError)
+{
+    const QString prefs = home.filePath("Documents/Pellucarte Prefs");
+    ASSERT_TRUE(QDir().mkpath(prefs));
+    const QByteArray damaged("These bytes were a settings database once, before the disk failed.\n");
+    ASSERT_TRUE(fixtures::writeFile(prefs + "/Pellucarte Settings.db", damaged));
+    Program program(server->display(), home.path());
+    // Each message waits for the operator; Return answers it.
+    ASSERT_TRUE(waitFor([&] { return hands->window(".*").has_value() || !program.running(); }, 15000));
+    QThread::msleep(300);
+    shot("damaged-settings-message");
+    EXPECT_TRUE(program.running()) << "the message waits for the operator";
+    for (int box = 0; box < 5 && program.running(); ++box) {
+        hands->key("Return");
+        program.waitForExit(1500);
+    }
+    ASSERT_FALSE(program.running()) << "the run ends";
+    EXPECT_NE(program.exitCode(), 0);
+    EXPECT_FALSE(hands->window(kOperatorWindow)) << "nothing runs on without its settings";
+    EXPECT_EQ(fixtures::readFile(prefs + "/Pellucarte Settings.db"), damaged) << "the file is left as it was";
+}
