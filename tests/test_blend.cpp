@@ -1,4 +1,5 @@
 #include "platform/Blend.h"
+#include "support/ScreenFixtures.h"
 
 #include <QRandomGenerator>
 
@@ -11,14 +12,9 @@ using platform::Blend;
 using platform::blendWeight;
 using platform::Picture;
 
-namespace {
+using fixtures::solid;
 
-Picture uniform(int w, int h, QRgb c)
-{
-    Picture p(w, h);
-    p.image().fill(c);
-    return p;
-}
+namespace {
 
 // Random colour and random bytes where the alpha would be: the blend must read only the colour.
 Picture noise(int w, int h, quint32 seed)
@@ -69,7 +65,7 @@ TEST(Blend, ChannelsFollowTheIntegerFormula)
                                                            (30 * 307 + 60 * 716) / 1024)},
     };
     for (const auto& c : cases) {
-        const Picture out = Blend(uniform(3, 2, c.newer), c.a, uniform(3, 2, c.older), c.b);
+        const Picture out = Blend(solid(3, 2, c.newer), c.a, solid(3, 2, c.older), c.b);
         ASSERT_FALSE(out.isNull());
         EXPECT_EQ(out.image().pixel(2, 1), c.out) << c.a << "/" << c.b;
         EXPECT_FALSE(out.hasMask());

@@ -177,14 +177,14 @@ TEST(ComposeOnePhoto, NoBackgroundIsBlackAndThePhotoKeepsItsFullSizeGeometry)
     EXPECT_EQ(at(screen, 80, 60), qRgb(255, 0, 0) & 0xffffff);
     EXPECT_EQ(at(screen, 79, 60), 0u);
     EXPECT_TRUE(composeOnePhoto(Picture(), {}, "x.jpg", {s, d, 400, 300, false}, CaptionRule::OnePhoto).isNull());
-    EXPECT_TRUE(composeOnePhoto(solid(4, 3, 0), {}, "x.jpg", {s, d, 0, 300, false}, CaptionRule::OnePhoto).isNull());
+    EXPECT_TRUE(composeOnePhoto(solid(4, 3, Qt::black), {}, "x.jpg", {s, d, 0, 300, false}, CaptionRule::OnePhoto).isNull());
 }
 
 TEST(ComposeOnePhoto, PortraitMonitorSwapsThenTurnsClockwise)
 {
     // Composed standing, 200 wide and 300 high, on a background whose top half is yellow.
     ShowSettings s = settingsOf({10, 100});
-    s.Background = solid(200, 300, 0);
+    s.Background = solid(200, 300, Qt::black);
     Graphics bg(s.Background);
     bg.ForeColor = {255, 255, 0};
     bg.FillRect(0, 0, 200, 150);

@@ -2,15 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "operator/PreviewLetterBox.h"
+#include "support/ScreenFixtures.h"
+
+using fixtures::solid;
 
 namespace {
-
-platform::Picture filled(int w, int h, QColor colour)
-{
-    platform::Picture p(w, h);
-    p.image().fill(colour);
-    return p;
-}
 
 bool isBlack(const platform::Picture& p, int x, int y) { return QColor(p.image().pixel(x, y)) == QColor(Qt::black); }
 
@@ -33,7 +29,7 @@ TEST(PreviewLetterBox, PlacesThePictureByItsOwnOrientation)
 
 TEST(PreviewLetterBox, DrawsOnBlackAtTheCanvasSize)
 {
-    const platform::Picture wide = letterBoxed(filled(2000, 1000, Qt::red), 350, 219);
+    const platform::Picture wide = letterBoxed(solid(2000, 1000, Qt::red), 350, 219);
     ASSERT_EQ(wide.width(), 350);
     ASSERT_EQ(wide.height(), 219);
     EXPECT_TRUE(isBlack(wide, 175, 21));
@@ -41,12 +37,12 @@ TEST(PreviewLetterBox, DrawsOnBlackAtTheCanvasSize)
     EXPECT_FALSE(isBlack(wide, 175, 196));
     EXPECT_TRUE(isBlack(wide, 175, 197));
 
-    const platform::Picture tall = letterBoxed(filled(768, 1024, Qt::red), 350, 219);
+    const platform::Picture tall = letterBoxed(solid(768, 1024, Qt::red), 350, 219);
     EXPECT_TRUE(isBlack(tall, 92, 100));
     EXPECT_FALSE(isBlack(tall, 93, 100));
     EXPECT_TRUE(isBlack(tall, 257, 100));
 
-    const platform::Picture cut = letterBoxed(filled(1280, 1024, Qt::red), 350, 219);
+    const platform::Picture cut = letterBoxed(solid(1280, 1024, Qt::red), 350, 219);
     EXPECT_FALSE(isBlack(cut, 175, 0)) << "no band shows when the picture is cut";
     EXPECT_FALSE(isBlack(cut, 175, 218));
 

@@ -10,17 +10,13 @@
 #include "show/HoldingPicture.h"
 #include "show/ShowSteps.h"
 #include "support/JpegFixtures.h"
+#include "support/ScreenFixtures.h"
 
 using platform::Picture;
 
-namespace {
+using fixtures::solid;
 
-Picture flatPicture(int w, int h, QRgb colour)
-{
-    Picture p(w, h);
-    p.image().fill(colour);
-    return p;
-}
+namespace {
 
 }
 
@@ -79,7 +75,7 @@ TEST(ShowSteps, MonitorWithoutAScreenFallsBackToTheMainScreen)
 
 TEST(HoldingPicture, PageCentresTheBuiltInPictureOnBlack)
 {
-    const Picture builtIn = flatPicture(4, 2, qRgb(255, 0, 0));
+    const Picture builtIn = solid(4, 2, qRgb(255, 0, 0));
     const Picture page = holdingPage(builtIn, 10, 6);
     ASSERT_EQ(page.width(), 10);
     ASSERT_EQ(page.height(), 6);
@@ -89,7 +85,7 @@ TEST(HoldingPicture, PageCentresTheBuiltInPictureOnBlack)
             EXPECT_EQ(page.image().pixel(x, y), inside ? qRgb(255, 0, 0) : qRgb(0, 0, 0)) << x << "," << y;
         }
     // An odd difference puts the picture at the whole part of the half.
-    const Picture odd = holdingPage(flatPicture(4, 3, qRgb(0, 255, 0)), 9, 6);
+    const Picture odd = holdingPage(solid(4, 3, qRgb(0, 255, 0)), 9, 6);
     // x = whole(4.5 - 2) = 2, y = whole(3 - 1.5) = 1
     EXPECT_EQ(odd.image().pixel(1, 1), qRgb(0, 0, 0));
     EXPECT_EQ(odd.image().pixel(2, 0), qRgb(0, 0, 0));
@@ -107,7 +103,7 @@ TEST(HoldingPicture, MissingBuiltInPictureLeavesPlainBlack)
 
 TEST(HoldingPicture, SetsPictureIsStretchedOverTheScreenOrTheHoldingPageStandsIn)
 {
-    const Picture page = holdingPage(flatPicture(2, 2, qRgb(0, 0, 255)), 20, 10);
+    const Picture page = holdingPage(solid(2, 2, qRgb(0, 0, 255)), 20, 10);
     const QByteArray jpeg = fixtures::makeJpeg(fixtures::quadrants(16, 16, Qt::red, Qt::green, Qt::blue, Qt::white));
     const std::string bytes(jpeg.constData(), size_t(jpeg.size()));
 
@@ -131,8 +127,8 @@ TEST(HoldingPicture, SetsPictureIsStretchedOverTheScreenOrTheHoldingPageStandsIn
 
 TEST(CrossFade, ElevenFramesRunFromTheOldScreenToTheNewWithTheIntegerWeights)
 {
-    const Picture older = flatPicture(3, 2, qRgb(100, 100, 100));
-    const Picture newer = flatPicture(3, 2, qRgb(200, 200, 200));
+    const Picture older = solid(3, 2, qRgb(100, 100, 100));
+    const Picture newer = solid(3, 2, qRgb(200, 200, 200));
     const int newWeights[kCrossFadeFrames] = {0, 102, 204, 307, 409, 512, 614, 716, 819, 921, 1024};
     const int oldWeights[kCrossFadeFrames] = {1024, 921, 819, 716, 614, 512, 409, 307, 204, 102, 0};
     for (int i = 0; i < kCrossFadeFrames; ++i) {
@@ -142,15 +138,15 @@ TEST(CrossFade, ElevenFramesRunFromTheOldScreenToTheNewWithTheIntegerWeights)
         EXPECT_EQ(qRed(frame.image().pixel(1, 1)), expected) << "frame " << i;
     }
     // White over white dips to 254 at the second frame.
-    const Picture white = flatPicture(2, 2, qRgb(255, 255, 255));
+    const Picture white = solid(2, 2, qRgb(255, 255, 255));
     EXPECT_EQ(qRed(crossFadeFrame(white, white, 1).image().pixel(0, 0)), 254);
 }
 
 TEST(CrossFade, OldScreenOfAnotherSizeIsScaledSoTheFadeNeverGoesBlank)
 {
     // The show moved from a 1280x1024 monitor to a 1920x1080 one between two screens.
-    const Picture older = flatPicture(16, 12, qRgb(255, 255, 255));
-    const Picture newer = flatPicture(24, 13, qRgb(0, 0, 0));
+    const Picture older = solid(16, 12, qRgb(255, 255, 255));
+    const Picture newer = solid(24, 13, qRgb(0, 0, 0));
     for (int i : {0, 5, 10}) {
         const Picture frame = crossFadeFrame(newer, older, i);
         ASSERT_FALSE(frame.isNull()) << i;

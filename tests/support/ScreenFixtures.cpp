@@ -5,7 +5,7 @@
 
 namespace fixtures {
 
-platform::Picture solid(int width, int height, QRgb colour)
+platform::Picture solid(int width, int height, QColor colour)
 {
     platform::Picture p(width, height);
     p.image().fill(colour);
@@ -33,9 +33,9 @@ ScreenDecorations softShadows(int thickness)
     d.RightShadow = platform::Picture(right);
     d.LowerShadow = platform::Picture(lower);
     d.CornerShadow = platform::Picture(corner);
-    d.TheShadowRight = solid(thickness, length, 0);
-    d.TheShadowLower = solid(length, thickness, 0);
-    d.TheShadowCorner = solid(thickness, thickness, 0);
+    d.TheShadowRight = solid(thickness, length, Qt::black);
+    d.TheShadowLower = solid(length, thickness, Qt::black);
+    d.TheShadowCorner = solid(thickness, thickness, Qt::black);
     QImage backing(64, 16, QImage::Format_ARGB32);
     backing.fill(qRgba(0, 0, 0, 170));
     d.TextBacking = platform::Picture::fromArgb(backing);
