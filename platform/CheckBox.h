@@ -20,6 +20,9 @@ public:
     void setValue(bool value) { setChecked(value); }
     std::string Caption() const { return ss(text()); }
     void setCaption(const std::string& caption) { setText(qs(caption)); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 }

@@ -360,3 +360,21 @@ TEST(Controls, ListBoxKeepsHiddenColumnsAndReportsSelectionAndKeys)
     EXPECT_EQ(downs, (std::vector<std::string>{"\x1f", "\x08"}));
     EXPECT_EQ(ups, (std::vector<std::string>{"\x1f", "\x08"}));
 }
+
+TEST(Controls, ACheckBoxCaptionTooWideForItsPlaceIsShrunkToFitWhenShown)
+{
+    QWidget host;
+    host.resize(400, 100);
+    platform::CheckBox fits(&host, "Fits", 10, 10, 300, 20, "Short");
+    platform::CheckBox tight(&host, "Tight", 10, 40, 120, 20, "Print File Names on Photos");
+    QFont big = tight.font();
+    big.setPixelSize(14);
+    tight.setFont(big);
+    fits.setFont(big);
+    host.show();
+    QApplication::processEvents();
+    EXPECT_EQ(fits.font().pixelSize(), 14);
+    EXPECT_LT(tight.font().pixelSize(), 14);
+    EXPECT_GE(tight.font().pixelSize(), 8);
+    EXPECT_TRUE(tight.sizeHint().width() <= tight.width() || tight.font().pixelSize() == 8);
+}
