@@ -27,6 +27,7 @@
 #include "settings/PrefsModule.h"
 #include "shell/ProjectPictures.h"
 #include "support/JpegFixtures.h"
+#include "support/EditorFixture.h"
 #include "support/Wait.h"
 #include "wizard/WizardWindow.h"
 
@@ -34,27 +35,8 @@ using platform::MessageBoxScript;
 
 namespace {
 
-class PrefsWindowTest : public testing::Test {
+class PrefsWindowTest : public testsupport::EditorStoreTest {
 protected:
-    void SetUp() override
-    {
-        MessageBoxScript::enable(true);
-        MessageBoxScript::clear();
-        platform::OpenDialogScript::enable(true);
-        platform::OpenDialogScript::clear();
-        PrefsModule::PelSettingsDB = std::make_shared<platform::Database>(dir.filePath("Pellucarte Settings.db").toStdString());
-        ASSERT_TRUE(PrefsModule::CreateSettingsDatabaseFile());
-        Items::UpdatePrefs = false;
-        Items::GetSettingsID.clear();
-    }
-    void TearDown() override
-    {
-        if (auto* w = PrefsWindowIfOpen()) w->Close();
-        if (auto* w = WizardWindowIfOpen()) w->Close();
-        if (auto* w = CommandWindowIfOpen()) w->Close();
-        testsupport::runEventsFor(1);
-        PrefsModule::PelSettingsDB.reset();
-    }
 
     int setCount()
     {
@@ -78,7 +60,6 @@ protected:
         QTest::mouseRelease(w, Qt::LeftButton, {}, at);
     }
 
-    QTemporaryDir dir;
 };
 
 bool samePicture(const platform::Picture& a, const platform::Picture& b)

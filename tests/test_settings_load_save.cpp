@@ -22,33 +22,21 @@
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
 #include "support/JpegFixtures.h"
+#include "support/EditorFixture.h"
 #include "support/Wait.h"
 
 using platform::MessageBoxScript;
 
 namespace {
 
-class LoadSaveTest : public testing::Test {
+class LoadSaveTest : public testsupport::EditorStoreTest {
 protected:
     void SetUp() override
     {
-        MessageBoxScript::enable(true);
-        MessageBoxScript::clear();
-        platform::OpenDialogScript::enable(true);
-        platform::OpenDialogScript::clear();
-        PrefsModule::PelSettingsDB = std::make_shared<platform::Database>(dir.filePath("Pellucarte Settings.db").toStdString());
-        ASSERT_TRUE(PrefsModule::CreateSettingsDatabaseFile());
-        Items::UpdatePrefs = false;
-        Items::GetSettingsID.clear();
+        EditorStoreTest::SetUp();
+        if (HasFatalFailure()) return;
         fonts = platform::installedFonts();
         ASSERT_GE(fonts.size(), 3u);
-    }
-    void TearDown() override
-    {
-        if (auto* w = PrefsWindowIfOpen()) w->Close();
-        if (auto* w = CommandWindowIfOpen()) w->Close();
-        testsupport::runEventsFor(1);
-        PrefsModule::PelSettingsDB.reset();
     }
 
     platform::Database& db() { return *PrefsModule::PelSettingsDB; }
@@ -96,7 +84,6 @@ protected:
         return -1;
     }
 
-    QTemporaryDir dir;
     std::vector<std::string> fonts;
 };
 

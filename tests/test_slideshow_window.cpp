@@ -120,6 +120,15 @@ protected:
         ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
     }
 
+    // Show 1's panel names a one-photo set that features new arrivals.
+    void useFeaturedSet()
+    {
+        SettingsRow row = oneUpSet("Featured");
+        row.FeaturePhoto = true;
+        addSet(row);
+        panel.names[1] = "Featured";
+    }
+
     // The colour at the middle of the photo on the screen picture.
     static QColor centreOf(const Picture& screen) { return fixtures::sample(screen.image(), screen.width() / 2, screen.height() / 2); }
 
@@ -302,10 +311,7 @@ TEST_F(ShowWindowTest, SetsHoldingPictureIsStretchedOverTheScreenWhenTheListIsEm
 
 TEST_F(ShowWindowTest, FeatureTickShowsTheNewArrivalOnceAndLeavesTheIndex)
 {
-    SettingsRow row = oneUpSet("Featured");
-    row.FeaturePhoto = true;
-    addSet(row);
-    panel.names[1] = "Featured";
+    useFeaturedSet();
     addPhotos(3);
     class SlideShowWindow& w = started();
     const Picture before = w.buf;
@@ -324,10 +330,7 @@ TEST_F(ShowWindowTest, FeatureTickShowsTheNewArrivalOnceAndLeavesTheIndex)
 
 TEST_F(ShowWindowTest, ArrivalThatDoesNotDecodeIsDroppedAndTheShowGoesOn)
 {
-    SettingsRow row = oneUpSet("Featured");
-    row.FeaturePhoto = true;
-    addSet(row);
-    panel.names[1] = "Featured";
+    useFeaturedSet();
     addPhotos(2);
     class SlideShowWindow& w = started();
     ASSERT_TRUE(fixtures::writeFile(dir.filePath("photos/07.jpg"), "still being copied"));
@@ -555,10 +558,7 @@ TEST_F(ShowWindowTest, ImagesPerRowChooseTheScreenComposer)
 
 TEST_F(ShowWindowTest, SeveralArrivalsAreFeaturedOnePerTickInTheOrderTheyCame)
 {
-    SettingsRow row = oneUpSet("Featured");
-    row.FeaturePhoto = true;
-    addSet(row);
-    panel.names[1] = "Featured";
+    useFeaturedSet();
     addPhotos(2);
     class SlideShowWindow& w = started();
     addPhotos(3, 4);
@@ -586,10 +586,7 @@ TEST_F(ShowWindowTest, SeveralArrivalsAreFeaturedOnePerTickInTheOrderTheyCame)
 
 TEST_F(ShowWindowTest, APhotoCopiedInWhileTheShowRunsIsFeaturedAtTheNextTick)
 {
-    SettingsRow row = oneUpSet("Featured");
-    row.FeaturePhoto = true;
-    addSet(row);
-    panel.names[1] = "Featured";
+    useFeaturedSet();
     panel.intervals[1] = "10";   // no tick of its own while the report is awaited
     addPhotos(2);
     {

@@ -27,6 +27,7 @@
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
 #include "support/JpegFixtures.h"
+#include "support/EditorFixture.h"
 #include "support/Wait.h"
 #include "wizard/WizardWindow.h"
 
@@ -61,32 +62,16 @@ struct Choices {
     bool backing = true;
 };
 
-class WizardSteps : public testing::Test {
+class WizardSteps : public testsupport::EditorStoreTest {
 protected:
     void SetUp() override
     {
-        MessageBoxScript::enable(true);
-        MessageBoxScript::clear();
-        OpenDialogScript::enable(true);
-        OpenDialogScript::clear();
-        PrefsModule::PelSettingsDB = std::make_shared<platform::Database>(dir.filePath("Pellucarte Settings.db").toStdString());
-        ASSERT_TRUE(PrefsModule::CreateSettingsDatabaseFile());
-        Items::UpdatePrefs = false;
-        Items::GetSettingsID.clear();
+        EditorStoreTest::SetUp();
+        if (HasFatalFailure()) return;
         backgroundFile = dir.filePath("stage.jpg");
         ASSERT_TRUE(fixtures::writeFile(backgroundFile, fixtures::makeJpeg(fixtures::quadrants(160, 90, Qt::red, Qt::green, Qt::blue, Qt::white))));
         holdingFile = dir.filePath("hold.jpeg");
         ASSERT_TRUE(fixtures::writeFile(holdingFile, fixtures::makeJpeg(fixtures::flat(60, 80, QColor(10, 20, 30)))));
-    }
-    void TearDown() override
-    {
-        if (auto* w = WizardWindowIfOpen()) w->Close();
-        if (auto* w = PrefsWindowIfOpen()) w->Close();
-        if (auto* w = KeyboardWindowIfOpen()) w->Close();
-        if (auto* w = CommandWindowIfOpen()) w->Close();
-        testsupport::runEventsFor(1);
-        PrefsModule::PelSettingsDB.reset();
-        MessageBoxScript::clear();
     }
 
     platform::Database& db() { return *PrefsModule::PelSettingsDB; }
@@ -176,7 +161,6 @@ protected:
         click(e.PushButton1);
     }
 
-    QTemporaryDir dir;
     QString backgroundFile, holdingFile;
 };
 
