@@ -4,6 +4,7 @@
 //   pelbench ci                                  the same on two generated photos
 //   pelbench screens <proxy folder>              only the screen composition figures
 //   pelbench build <folder> <threads>            (internal) one proxy pass, timed, with peak memory
+//   pelbench build-full <folder>                 (internal) the same at full size on every core
 #include "Measure.h"
 
 #include "grids/AddRowGrid.h"
@@ -112,18 +113,37 @@ int buildCommand(const QString& folder, int threads)
     return 0;
 }
 
+// One full-size pass ("Use Original Size and Quality") on every core, as the first build runs it.
+int fullBuildCommand(const QString& folder)
+{
+    QDir(intake::proxyFolderOf(folder)).removeRecursively();
+    intake::ProxyBuilder builder({kLongSide, 100, true});
+    int written = 0, failed = 0;
+    intake::ProxyBuilder::Hooks hooks;
+    hooks.newProxy = [&](const QString&, const QString&) { ++written; };
+    hooks.failed = [&](const QString& photo, const std::string& why) {
+        ++failed;
+        std::fprintf(stderr, "failed: %s: %s\n", qPrintable(photo), why.c_str());
+    };
+    builder.setHooks(hooks);
+    const double start = nowMs();
+    builder.ProxyStart(folder);
+    const double ms = nowMs() - start;
+    std::printf("BUILD ms=%.1f written=%d failed=%d peakkb=%ld\n", ms, written, failed, peakResidentKb());
+    return 0;
+}
+
 struct BuildFigures {
     double ms = 0;
     int written = 0;
     long peakKb = 0;
 };
 
-BuildFigures runOurBuild(const QString& folder, int threads, bool oneCore)
+// The figures of the BUILD line a build command prints.
+BuildFigures buildFiguresOf(const QString& output)
 {
-    const ProcessRun run = runProcess(QCoreApplication::applicationFilePath(),
-                                      {"build", folder, QString::number(threads)}, oneCore);
     BuildFigures f;
-    for (const QString& line : run.output.split('\n')) {
+    for (const QString& line : output.split('\n')) {
         if (!line.startsWith("BUILD ")) continue;
         for (const QString& kv : line.mid(6).split(' ')) {
             const QString key = kv.section('=', 0, 0), value = kv.section('=', 1);
@@ -132,6 +152,14 @@ BuildFigures runOurBuild(const QString& folder, int threads, bool oneCore)
             if (key == "peakkb") f.peakKb = value.toLong();
         }
     }
+    return f;
+}
+
+BuildFigures runOurBuild(const QString& folder, int threads, bool oneCore)
+{
+    const ProcessRun run = runProcess(QCoreApplication::applicationFilePath(),
+                                      {"build", folder, QString::number(threads)}, oneCore);
+    const BuildFigures f = buildFiguresOf(run.output);
     if (!run.ok) reportLine("our build failed: " + run.output.trimmed());
     return f;
 }
@@ -143,6 +171,38 @@ void warmCache(const QStringList& photos)
         if (f.open(QIODevice::ReadOnly))
             while (!f.read(1 << 20).isEmpty()) {}
     }
+}
+
+// Full-size proxies of photos of 24 megapixels and more, at least one for every core, in a
+// process of their own so that its peak resident memory is theirs alone.
+void fullSizeFigure(const QString& source, const QString& work)
+{
+    constexpr qint64 kLeastPixels = 24'000'000;
+    constexpr long kTargetMb = 1024;
+    QStringList large;
+    for (const QString& photo : intake::photosIn(source)) {
+        const std::optional<QSize> size = platform::jpegSize(photo);
+        if (size && qint64(size->width()) * size->height() >= kLeastPixels) large << photo;
+    }
+    if (large.isEmpty()) {
+        reportLine("full-size proxies, all cores: no photo of 24 megapixels or more, skipped");
+        return;
+    }
+    const QString folder = QDir(work).filePath("fullsize");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const int count = std::max<int>(int(large.size()), cores());
+    for (int i = 0; i < count; ++i)
+        QFile::link(large[i % large.size()], QDir(folder).filePath(QStringLiteral("large-%1.jpg").arg(i, 3, 10, QLatin1Char('0'))));
+    warmCache(large);
+    const ProcessRun run = runProcess(QCoreApplication::applicationFilePath(), {"build-full", folder}, false);
+    const BuildFigures f = buildFiguresOf(run.output);
+    if (!run.ok || f.written != count) reportLine("full-size build failed: " + run.output.trimmed());
+    const long peakMb = f.peakKb / 1024;
+    reportLine(QStringLiteral("full-size proxies, all cores: %1 photos of %2 distinct (24 megapixels or more), %3 ms/photo, "
+                              "peak resident memory %4 MB (target at most %5 MB: %6)")
+                   .arg(count).arg(large.size()).arg(f.ms / count, 0, 'f', 1).arg(peakMb).arg(kTargetMb)
+                   .arg(peakMb <= kTargetMb ? QStringLiteral("met") : QStringLiteral("MISSED")));
 }
 
 void proxyFigures(const QString& source, const QString& work)
@@ -341,6 +401,7 @@ int runCommand(const QString& source, QString work)
         QFile::link(photo, QDir(linked).filePath(QFileInfo(photo).fileName()));
 
     proxyFigures(linked, work);
+    fullSizeFigure(linked, work);
     screenFigures(intake::proxyFolderOf(linked));
     QStringList candidates = intake::photosIn(linked).filter(QStringLiteral("rotated"));
     if (candidates.isEmpty()) candidates = intake::photosIn(linked);
@@ -380,6 +441,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     const QString command = args.value(0);
     if (command == "build" && args.size() >= 3) return buildCommand(args[1], args[2].toInt());
+    if (command == "build-full" && args.size() >= 2) return fullBuildCommand(args[1]);
     if (command == "run" && args.size() >= 2) return runCommand(args[1], args.value(2));
     if (command == "make-rotated" && args.size() >= 2) return makeRotatedCommand(args[1], args.value(2, "3").toInt());
     if (command == "ci") return ciCommand();

@@ -4,6 +4,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Jpeg.h"
+#include "platform/PhotoFile.h"
 #include "show/CaptionTag.h"
 
 using platform::Graphics;
@@ -61,7 +62,8 @@ Picture colourSwatch(int cyan, int magenta, int yellow, int width, int height)
 
 std::optional<std::string> pictureBytesOfFile(const QString& path, std::string* error)
 {
-    const platform::JpegDecoded decoded = platform::decodeJpegFile(path);
+    // Stored upright: whatever shows it later has no EXIF to go by.
+    const platform::JpegDecoded decoded = platform::decodeUpright(platform::readPhotoFile(path));
     if (!decoded) {
         if (error) *error = decoded.error;
         return std::nullopt;

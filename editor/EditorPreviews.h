@@ -39,6 +39,7 @@ struct CaptionPreviewInput {
 platform::Picture captionPreview(const CaptionPreviewInput& input, int width, int height,
                                  const platform::Picture& textBacking);
 
-// A chosen picture file as the set keeps it: decoded at full size and encoded anew as a baseline
-// JPEG at quality 100. Nothing (with the reason in error) when the file is no decodable JPEG.
+// A chosen picture file as the set keeps it: decoded at full size, turned upright by its EXIF
+// orientation and encoded anew as a baseline JPEG at quality 100. Nothing (with the reason in
+// error) when the file is no decodable JPEG.
 std::optional<std::string> pictureBytesOfFile(const QString& path, std::string* error = nullptr);

@@ -5,7 +5,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Graphics.h"
-#include "platform/Jpeg.h"
+#include "platform/PhotoFile.h"
 
 using platform::Graphics;
 using platform::Picture;
@@ -32,11 +32,10 @@ platform::Picture GridBuild(GridShow& show)
         for (int c = 1; c <= columns; ++c) {
             if (show.index < 0 || show.index > last) return picture;
             const platform::FolderItem& item = show.files[show.index];
-            platform::JpegDecodeOptions options;
-            options.scale.box = QSize(side, side);
             const platform::JpegDecoded photo =
                 item.isNull() ? platform::JpegDecoded{}
-                              : platform::decodeJpegFile(QString::fromStdString(item.AbsolutePath()), options);
+                              : platform::decodeUpright(platform::readPhotoFile(QString::fromStdString(item.AbsolutePath())),
+                                                        QSize(side, side));
             if (photo) {
                 const int pw = photo.fullSize.width(), ph = photo.fullSize.height();
                 int w, h;

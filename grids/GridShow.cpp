@@ -8,7 +8,7 @@
 
 #include "grids/MakeGridCell.h"
 #include "platform/Graphics.h"
-#include "platform/Jpeg.h"
+#include "platform/PhotoFile.h"
 #include "platform/Turn.h"
 #include "show/PhotoFrame.h"
 
@@ -28,10 +28,8 @@ GridPhoto loadPhoto(const FolderItem& item, int cell)
 {
     GridPhoto photo;
     if (item.isNull() || !item.Exists() || item.Directory()) return photo;
-    platform::JpegDecodeOptions options;
-    options.scale.box = QSize(cell, cell);
     const QString path = QString::fromStdString(item.AbsolutePath());
-    platform::JpegDecoded decoded = platform::decodeJpegFile(path, options);
+    platform::JpegDecoded decoded = platform::decodeUpright(platform::readPhotoFile(path), QSize(cell, cell));
     if (!decoded) {
         qWarning("Photo skipped, %s: %s", qPrintable(path), decoded.error.c_str());
         return photo;

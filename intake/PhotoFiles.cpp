@@ -3,6 +3,8 @@
 #include <QDir>
 
 #include <algorithm>
+#include <dirent.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace intake {
@@ -36,6 +38,48 @@ QStringList photosIn(const QString& folder)
     QStringList photos;
     for (const QFileInfo& entry : folderListing(folder))
         if (isPhoto(entry)) photos.append(entry.absoluteFilePath());
+    return photos;
+}
+
+namespace {
+
+// The name's valid UTF-8 as text, each byte that is not part of it as \xNN.
+QString shownName(const QByteArray& raw)
+{
+    QString shown;
+    for (qsizetype i = 0; i < raw.size();) {
+        const uchar lead = uchar(raw[i]);
+        const qsizetype length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        const QByteArray sequence = raw.mid(i, length);
+        const QString text = QString::fromUtf8(sequence);
+        if (length > 0 && sequence.size() == length && text.toUtf8() == sequence) {
+            shown += text;
+            i += length;
+        } else {
+            shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            i += 1;
+        }
+    }
+    return shown;
+}
+
+}
+
+QStringList photosWithUndecodableNames(const QString& folder)
+{
+    QStringList photos;
+    const QByteArray path = QFile::encodeName(folder);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.constData()), ::closedir);
+    if (!dir) return photos;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const QByteArray raw(entry->d_name);
+        const QString name = QFile::decodeName(raw);
+        if (QFile::encodeName(name) == raw || raw.startsWith('.') || !isPhotoName(name)) continue;
+        struct stat st {};
+        if (::stat((path + '/' + raw).constData(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        photos.append(QDir(folder).absolutePath() + QLatin1Char('/') + shownName(raw));
+    }
+    photos.sort(Qt::CaseInsensitive);
     return photos;
 }
 

@@ -19,6 +19,11 @@ QFileInfoList folderListing(const QString& folder);
 // The absolute paths of the folder's photos in listing order.
 QStringList photosIn(const QString& folder);
 
+// Entries that would pass the photo rule but whose names are not valid in the system's encoding
+// (a Latin-1 name from an old card): the listing leaves them out. Each as the folder's path and
+// the name as the file system gives it, bytes that do not decode written as \xNN.
+QStringList photosWithUndecodableNames(const QString& folder);
+
 // The proxy of a photo: the same name in the "proxy" sub-folder of the photo's folder.
 QString proxyFolderOf(const QString& sourceFolder);
 QString proxyPathFor(const QString& photoPath);

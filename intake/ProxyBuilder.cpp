@@ -56,7 +56,7 @@ int ProxyBuilder::buildProxies(const QString& folder)
         // The proxy test comes first: a photo that has its proxy is never opened.
         if (proxies.contains(entry.fileName()) || !isPhoto(entry)) continue;
         auto task = std::make_shared<std::packaged_task<ProxyResult()>>(
-            [path = entry.absoluteFilePath(), s = settings_] { return writeProxy(path, s); });
+            [path = entry.absoluteFilePath(), s = settings_, budget = budget_] { return writeProxy(path, s, budget.get()); });
         pending[size_t(i)] = task->get_future();
         pool.start([task] { (*task)(); });
     }
@@ -80,6 +80,9 @@ int ProxyBuilder::buildProxies(const QString& folder)
         }
         if (hooks_.progress) hooks_.progress(int(i) + 1, count);
     }
+    // The listing above cannot show these, and nothing could open them by it either.
+    for (const QString& photo : photosWithUndecodableNames(folder))
+        photoFailed(photo, "its name is not valid in the system's encoding (UTF-8)");
     return written;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace intake {
@@ -30,6 +31,11 @@ public:
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
     // 0: all cores.
     void setThreads(int threads) { threads_ = threads; }
+    // What the conversions of a pass may hold at once: full-size photos of tens of megapixels run
+    // fewer at a time, proxies at a long side run on every core.
+    static constexpr qint64 kMemoryBudget = qint64(768) << 20;
+    void setMemoryBudget(qint64 bytes) { budget_ = std::make_shared<MemoryBudget>(bytes); }
+    const MemoryBudget& memoryBudget() const { return *budget_; }
 
     // Creates the "proxy" sub-folder when missing and gives every photo without a proxy its proxy.
     virtual void ProxyStart(const QString& folder);
@@ -51,6 +57,7 @@ private:
     ProxySettings settings_;
     Hooks hooks_;
     int threads_ = 0;
+    std::shared_ptr<MemoryBudget> budget_ = std::make_shared<MemoryBudget>(kMemoryBudget);
 };
 
 }

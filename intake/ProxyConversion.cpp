@@ -4,15 +4,18 @@
 #include "platform/Convert.h"
 #include "platform/Exif.h"
 #include "platform/Jpeg.h"
+#include "platform/PhotoFile.h"
 #include "platform/Turn.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,26 +35,6 @@ QSize proxySize(QSize upright, int longSide)
     QSize size = h < w ? QSize(longSide, platform::whole(double(h) / double(w) * double(longSide)))
                        : QSize(platform::whole(double(w) / double(h) * double(longSide)), longSide);
     return size.width() >= 1 && size.height() >= 1 ? size : QSize();
-}
-
-QSize uprightSize(QSize stored, int orientation)
-{
-    return orientation >= 5 && orientation <= 8 ? stored.transposed() : stored;
-}
-
-platform::Picture uprightFor(const platform::Picture& stored, int orientation)
-{
-    using namespace platform;
-    switch (orientation) {
-    case 2: return Picture(stored.image().mirrored(true, false));
-    case 3: return turnHalf(stored);
-    case 4: return Picture(stored.image().mirrored(false, true));
-    case 5: return Picture(turnClockwise(stored).image().mirrored(true, false));   // transpose
-    case 6: return turnClockwise(stored);
-    case 7: return Picture(turnClockwise(stored).image().mirrored(false, true));   // transverse
-    case 8: return turnCounterClockwise(stored);
-    default: return stored;
-    }
 }
 
 namespace {
@@ -91,6 +74,17 @@ Converted convertPhoto(const QString& photoPath, const ProxySettings& settings)
     return uprightProxy(platform::decodeJpegFile(photoPath, decodeOptionsFor(settings)), settings);
 }
 
+qint64 conversionCost(QSize storedFull, qint64 fileBytes, const ProxySettings& settings)
+{
+    if (storedFull.isEmpty()) return std::max<qint64>(fileBytes, 0);
+    const QSize needed = settings.fullSize ? QSize() : platform::jpegNeededSize(storedFull, {settings.longSide, {}});
+    const qint64 m = platform::jpegScaleEighths(storedFull, needed);
+    const qint64 decoded = ((storedFull.width() * m + 7) / 8) * ((storedFull.height() * m + 7) / 8);
+    const qint64 proxy = settings.fullSize ? decoded : qint64(settings.longSide) * settings.longSide;
+    // The file's bytes, the decoded picture, and the resampled or turned copy beside it.
+    return std::max<qint64>(fileBytes, 0) + 4 * (decoded + proxy);
+}
+
 Converted convertPhotoData(QByteArrayView jpeg, const ProxySettings& settings)
 {
     return uprightProxy(platform::decodeJpeg(jpeg, decodeOptionsFor(settings)), settings);
@@ -99,6 +93,22 @@ Converted convertPhotoData(QByteArrayView jpeg, const ProxySettings& settings)
 namespace {
 
 std::atomic<unsigned> temporaryCounter {0};
+
+// Hidden and not ending in "jpg": never taken for a proxy, even if left behind by a crash. The
+// photo's name is shortened where needed, so that the name stays within the file system's 255
+// bytes whatever the photo's own name (the counter keeps it unique).
+QString temporaryNameFor(const QString& name)
+{
+    constexpr qsizetype kLongestName = 255;
+    const QString tail = QStringLiteral(".%1-%2.part").arg(::getpid()).arg(temporaryCounter++);
+    const qsizetype room = kLongestName - 1 - QFile::encodeName(tail).size();
+    QString stem = name;
+    while (!stem.isEmpty() && QFile::encodeName(stem).size() > room) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate()) stem.chop(1);
+    }
+    return QLatin1Char('.') + stem + tail;
+}
 
 // Moves `from` to `to` unless `to` exists; true when moved.
 bool moveIntoPlace(const QByteArray& from, const QByteArray& to, std::string& error)
@@ -117,7 +127,7 @@ bool moveIntoPlace(const QByteArray& from, const QByteArray& to, std::string& er
 
 }
 
-ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings)
+ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings, MemoryBudget* budget)
 {
     ProxyResult result;
     result.proxyPath = proxyPathFor(photoPath);
@@ -126,17 +136,32 @@ ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings)
         result.outcome = ProxyOutcome::AlreadyThere;
         return result;
     }
-    Converted converted = convertPhoto(photoPath, settings);
-    if (converted.picture.isNull()) {
-        result.error = converted.error;
-        return result;
+    // The header alone tells what the conversion will hold, before the photo is read.
+    const std::optional<QSize> header = platform::jpegSize(photoPath, &result.error);
+    if (!header) return result;
+    MemoryBudget::Lease lease;
+    if (budget) lease = budget->take(conversionCost(*header, QFileInfo(photoPath).size(), settings));
+    QByteArray bytes;
+    {
+        std::optional<QByteArray> photo = platform::readFileBytes(photoPath, &result.error);
+        if (!photo) return result;
+        // Rewritten since its header was read: it may not fit its share; the next report tries again.
+        if (platform::jpegSize(QByteArrayView(*photo)) != header) {
+            result.error = "The photo changed while it was read.";
+            return result;
+        }
+        Converted converted = convertPhotoData(*photo, settings);
+        photo.reset();
+        if (converted.picture.isNull()) {
+            result.error = converted.error;
+            return result;
+        }
+        bytes = platform::encodeJpeg(converted.picture.image(), settings.quality, &result.error);
+        if (bytes.isEmpty()) return result;
     }
-    const QByteArray bytes = platform::encodeJpeg(converted.picture.image(), settings.quality, &result.error);
-    if (bytes.isEmpty()) return result;
+    lease = {};
 
-    // Hidden and not ending in "jpg": never taken for a proxy, even if left behind by a crash.
-    const QString temporary = QDir(target.absolutePath()).filePath(
-        QStringLiteral(".%1.%2-%3.part").arg(target.fileName()).arg(::getpid()).arg(temporaryCounter++));
+    const QString temporary = QDir(target.absolutePath()).filePath(temporaryNameFor(target.fileName()));
     QFile file(temporary);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
         result.error = file.errorString().toStdString();

@@ -1,5 +1,7 @@
 #pragma once
+#include "intake/MemoryBudget.h"
 #include "platform/Picture.h"
+#include "platform/Turn.h"
 
 #include <QByteArrayView>
 #include <QSize>
@@ -25,11 +27,9 @@ int qualityFor(int setting);
 // whole pixels. Empty when that side would come to less than one pixel.
 QSize proxySize(QSize upright, int longSide);
 
-// The picture turned upright for an EXIF orientation 1..8 (mirrored ones unmirrored as well);
-// any other value leaves it as it is.
-platform::Picture uprightFor(const platform::Picture& stored, int orientation);
-// The size a stored picture has once upright.
-QSize uprightSize(QSize stored, int orientation);
+// The eight-orientation rule, shared with every screen that draws a photo.
+using platform::uprightFor;
+using platform::uprightSize;
 
 struct Converted {
     platform::Picture picture;   // null on failure
@@ -49,10 +49,15 @@ struct ProxyResult {
     std::string error;
 };
 
+// What converting a photo of this stored size (from its header) and file size holds in memory at
+// most: the file's bytes, the decoded picture and the proxy picture, 4 bytes a pixel.
+qint64 conversionCost(QSize storedFull, qint64 fileBytes, const ProxySettings& settings);
+
 // Converts the photo and writes its proxy under a temporary hidden name in the "proxy" folder,
 // then moves it into place without ever replacing a file of that name. The "proxy" folder must
-// exist. A failure leaves no file behind.
-ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings);
+// exist. A failure leaves no file behind. With a budget, the conversion first takes its cost from
+// it and holds it until the proxy is encoded.
+ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings, MemoryBudget* budget = nullptr);
 
 // Deletes the proxies of `sourceFolder` whose photo is gone: entries of its "proxy" folder that
 // pass the photo rule and have no entry of the same name (of any kind) in the source folder.

@@ -1,5 +1,7 @@
 #include "platform/Jpeg.h"
 
+#include "platform/PhotoFile.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -206,22 +208,10 @@ JpegDecoded decodeJpeg(QByteArrayView bytes, const JpegDecodeOptions& options)
 
 JpegDecoded decodeJpegFile(const QString& path, const JpegDecodeOptions& options)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        JpegDecoded result;
-        result.error = file.errorString().toStdString();
-        return result;
-    }
-    // Mapping spares a copy of camera files of tens of megabytes.
-    if (const qint64 size = file.size(); size > 0) {
-        if (uchar* mapped = file.map(0, size)) {
-            JpegDecoded result = decodeJpeg(QByteArrayView(mapped, size), options);
-            file.unmap(mapped);
-            return result;
-        }
-    }
-    const QByteArray bytes = file.readAll();
-    return decodeJpeg(bytes, options);
+    JpegDecoded result;
+    const std::optional<QByteArray> bytes = readFileBytes(path, &result.error);
+    if (!bytes) return result;
+    return decodeJpeg(*bytes, options);
 }
 
 std::optional<QSize> jpegSize(const QString& path, std::string* error)

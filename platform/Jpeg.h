@@ -42,6 +42,7 @@ struct JpegDecodeOptions {
 // benign warnings (extraneous bytes between markers, unknown JFIF revision) are not.
 // Grayscale, CMYK/YCCK (Adobe-inverted or not) and progressive files decode to 32-bit colour.
 JpegDecoded decodeJpeg(QByteArrayView bytes, const JpegDecodeOptions& options = {});
+// The file is read into memory first (readFileBytes): one rewritten meanwhile is a failed decode.
 JpegDecoded decodeJpegFile(const QString& path, const JpegDecodeOptions& options = {});
 
 // The header's size, read without decoding any pixel; nothing when it is no JPEG.

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Picture.h"
 
+#include <QSize>
+
 namespace platform {
 
 // Quarter and half turns: each gives a new picture (the mask turned with it) and leaves the source
@@ -11,5 +13,15 @@ Picture turnClockwise(const Picture& source);
 Picture turnHalf(const Picture& source);
 // Counter-clockwise: (x, y) goes to (y, w - 1 - x).
 Picture turnCounterClockwise(const Picture& source);
+
+}
+
+namespace platform {
+
+// The picture as the camera was held, for an EXIF orientation 1..8 (the mirrored ones unmirrored
+// too); any other value leaves it as stored.
+Picture uprightFor(const Picture& stored, int orientation);
+// The size a stored picture has once upright.
+QSize uprightSize(QSize stored, int orientation);
 
 }

@@ -6,7 +6,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Graphics.h"
-#include "platform/Jpeg.h"
+#include "platform/PhotoFile.h"
 #include "platform/Turn.h"
 #include "show/CaptionTag.h"
 #include "show/PhotoFrame.h"
@@ -151,16 +151,15 @@ Picture composeOnePhoto(const Picture& photo, QSize fullSize, std::string_view n
 Picture composeOnePhotoFile(const std::string& photoPath, const ScreenSetup& setup, CaptionRule rule)
 {
     const QString path = QString::fromStdString(photoPath);
-    std::string error;
-    const std::optional<QSize> size = platform::jpegSize(path, &error);
-    if (!size || size->isEmpty()) {
-        qWarning("Photo skipped, %s: %s", qPrintable(path), error.c_str());
+    // Read once: the header's size and orientation give the geometry, the same bytes the picture.
+    const platform::PhotoFile photo = platform::readPhotoFile(path);
+    if (!photo) {
+        qWarning("Photo skipped, %s: %s", qPrintable(path), photo.error.c_str());
         return {};
     }
-    const OnePhotoGeometry g = onePhotoGeometry(setup, size->width(), size->height());
-    platform::JpegDecodeOptions options;
-    options.scale.box = QSize(g.w, g.h);
-    const platform::JpegDecoded decoded = platform::decodeJpegFile(path, options);
+    const QSize upright = photo.uprightSize();
+    const OnePhotoGeometry g = onePhotoGeometry(setup, upright.width(), upright.height());
+    const platform::JpegDecoded decoded = platform::decodeUpright(photo, QSize(g.w, g.h));
     if (!decoded) {
         qWarning("Photo skipped, %s: %s", qPrintable(path), decoded.error.c_str());
         return {};

@@ -38,6 +38,7 @@ platform::Picture composeOnePhoto(const platform::Picture& photo, QSize fullSize
 // its screen and goes on.
 platform::Picture OneUpGrid(const std::string& photoPath, const ScreenSetup& setup);
 
-// The photo file decoded once, at no less than the size it is drawn at, and composed by the rule;
+// The photo file decoded once, at no less than the size it is drawn at, turned upright by its EXIF
+// orientation (a show restored at start-up lists the camera's own files) and composed by the rule;
 // no picture (and a logged line) when it is missing or does not decode completely.
 platform::Picture composeOnePhotoFile(const std::string& photoPath, const ScreenSetup& setup, CaptionRule rule);

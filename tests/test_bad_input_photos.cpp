@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace intake;
 
@@ -202,6 +204,69 @@ TEST(BadPhotos, AProxyFolderThatCannotBeWrittenFailsEachPhotoAndLosesNothing)
     pass.ProxyStart(dir.path());
     EXPECT_EQ(arrivals.names, QStringList {"new.jpg"});
     EXPECT_EQ(entriesOf(proxyFolder), (QStringList {"kept.jpg", "new.jpg"}));
+}
+
+TEST(BadPhotos, ALongNameGetsItsProxyUnderThatSameName)
+{
+    const struct {
+        const char* what;
+        QString name;
+    } cases[] = {
+        {"246 characters", QString(242, QLatin1Char('a')) + ".jpg"},
+        {"120 accented letters", QString(120, QChar(0x00E9)) + ".jpg"},
+        {"the longest name there is, 255 bytes", QString(251, QLatin1Char('b')) + ".JPG"},
+    };
+    QTemporaryDir dir;
+    QStringList names;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(fixtures::writeFile(dir.filePath(c.name), landscape())) << c.what;
+        names << c.name;
+    }
+    LogCapture log(names);
+    ThumbUpdate pass(60, 75);
+    Arrivals arrivals;
+    pass.setHooks(arrivals.hooks());
+    pass.ProxyStart(dir.path());
+    QStringList want = names, got = arrivals.names;
+    want.sort();
+    got.sort();
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(arrivals.failed.isEmpty()) << arrivals.failed.join(", ").toStdString();
+    QStringList proxies = entriesOf(dir.filePath("proxy"));
+    proxies.sort();
+    EXPECT_EQ(proxies, want) << "the photo's own name, and no temporary file left";
+    for (const auto& c : cases) EXPECT_EQ(log.seen[c.name], 0) << c.what;
+}
+
+TEST(BadPhotos, ANameNotValidInTheSystemEncodingIsLoggedOnceAsTheFileSystemGivesIt)
+{
+    QTemporaryDir dir;
+    // "Café.jpg" and "Ünïcödé.jpg" as an old card writes them, in Latin-1.
+    for (const QByteArray& raw : {QByteArray("Caf\xE9.jpg"), QByteArray("\xDC" "n\xEF" "c\xF6" "d\xE9.jpg")}) {
+        const QByteArray path = QFile::encodeName(dir.path()) + '/' + raw;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        const QByteArray bytes = landscape();
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    }
+    ASSERT_TRUE(fixtures::writeFile(dir.filePath("Caf\u00E9 readable.jpg"), landscape()));
+    const QString cafe = QStringLiteral("Caf\\xE9.jpg"), unicode = QStringLiteral("\\xDCn\\xEFc\\xF6d\\xE9.jpg");
+    LogCapture log({cafe, unicode});
+    for (int report = 0; report < 3; ++report) {
+        SCOPED_TRACE(report);
+        ThumbUpdate pass(60, 75);
+        Arrivals arrivals;
+        pass.setHooks(arrivals.hooks());
+        pass.ProxyStart(dir.path());
+        EXPECT_EQ(arrivals.names, report == 0 ? QStringList {"Caf\u00E9 readable.jpg"} : QStringList {});
+        QStringList failed = arrivals.failed;
+        failed.sort();
+        EXPECT_EQ(failed, (QStringList {cafe, unicode})) << "no proxy, at every report";
+    }
+    EXPECT_EQ(log.seen[cafe], 1) << "logged once, not at every report";
+    EXPECT_EQ(log.seen[unicode], 1);
+    EXPECT_EQ(photosWithUndecodableNames(dir.path()).size(), 2) << "nothing lost";
 }
 
 }

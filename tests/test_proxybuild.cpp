@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace intake;
 
@@ -256,6 +258,65 @@ TEST(ProxyPass, AnUnwritableProxyFolderFailsEachPhotoButNotThePass)
     builder.ProxyStart(f.dir.path());
     EXPECT_TRUE(arrivals.names.isEmpty());
     EXPECT_EQ(arrivals.failed, QStringList {"a.jpg"});
+}
+
+TEST(ProxyMemory, WhatAConversionHoldsFollowsTheDecodedSize)
+{
+    constexpr qint64 MB = 1 << 20;
+    const struct {
+        const char* what;
+        QSize stored;
+        ProxySettings settings;
+        qint64 expected;
+    } cases[] = {
+        // File, full-size decode and its turned copy: 4 bytes a pixel each.
+        {"24 megapixels at full size", {6000, 4000}, {1400, 100, true}, 10 * MB + 4 * (24'000'000LL + 24'000'000LL)},
+        // Decoded at 2/8 (1500 x 1000 is the smallest eighth not below 1400 x 933), then 1400 x 1400 at most.
+        {"24 megapixels at long side 1400", {6000, 4000}, {1400, 75, false}, 10 * MB + 4 * (1'500'000LL + 1'960'000LL)},
+        {"a small photo is decoded whole", {640, 480}, {1400, 75, false}, 10 * MB + 4 * (307'200LL + 1'960'000LL)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(conversionCost(c.stored, 10 * MB, c.settings), c.expected) << c.what;
+}
+
+TEST(ProxyMemory, TheBudgetNeverGivesOutMoreThanItHolds)
+{
+    MemoryBudget budget(300);
+    std::atomic<int> holding {0}, most {0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 6; ++t) {
+        workers.emplace_back([&] {
+            for (int i = 0; i < 200; ++i) {
+                const MemoryBudget::Lease lease = budget.take(100);
+                const int now = ++holding;
+                for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {}
+                --holding;
+            }
+        });
+    }
+    for (auto& w : workers) w.join();
+    EXPECT_LE(most, 3);
+    EXPECT_LE(budget.peakTaken(), 300);
+    // More than the whole budget: waits for the others, then runs alone.
+    { const MemoryBudget::Lease huge = budget.take(5000); }
+    EXPECT_EQ(budget.peakTaken(), 300);
+    // And gives it all back.
+    const MemoryBudget::Lease all = budget.take(300);
+}
+
+TEST(ProxyMemory, FullSizeConversionsOfAPassShareTheBudget)
+{
+    Folder f;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}) f.put(name, photoBytes(Qt::red, 400, 300));
+    const qint64 one = conversionCost({400, 300}, QFileInfo(f.path("a.jpg")).size(), {200, 100, true});
+    ProxyThread builder(200, 75, true);
+    builder.setThreads(6);
+    // Room for one photo and a half: they run one at a time, and each still gets its proxy.
+    builder.setMemoryBudget(one * 3 / 2);
+    Arrivals arrivals;
+    builder.setHooks(arrivals.hooks());
+    builder.ProxyStart(f.dir.path());
+    EXPECT_EQ(arrivals.names, (QStringList {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}));
+    EXPECT_EQ(builder.memoryBudget().peakTaken(), one) << "each conversion takes its share, and only one fits";
 }
 
 }

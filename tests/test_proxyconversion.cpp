@@ -17,54 +17,17 @@ using fixtures::JpegKind;
 
 namespace {
 
-enum Corner { TL, TR, BL, BR };
-const QColor kCornerColour[] = {QColor(220, 30, 30), QColor(30, 200, 40), QColor(30, 40, 210), QColor(250, 250, 250)};
-
-// Which corner of the upright picture each EXIF orientation stores at its TL, TR, BL, BR
-// (from the EXIF definition of the 0th row and 0th column), and whether the sides swap.
-struct Stored {
-    Corner at[4];
-    bool swapped;
-};
-const Stored kStoredAs[9] = {
-    {},
-    {{TL, TR, BL, BR}, false},
-    {{TR, TL, BR, BL}, false},   // mirrored
-    {{BR, BL, TR, TL}, false},   // upside down
-    {{BL, BR, TL, TR}, false},   // upside down mirrored
-    {{TL, BL, TR, BR}, true},    // on its side, mirrored (transposed)
-    {{TR, BR, TL, BL}, true},    // camera turned clockwise: stored turned counter-clockwise
-    {{BR, TR, BL, TL}, true},    // transverse
-    {{BL, TL, BR, TR}, true},    // camera turned counter-clockwise
-};
-
-// The stored picture of an upright w x h photo with four coloured quadrants.
-QImage storedPicture(int uprightW, int uprightH, int orientation)
-{
-    const Stored& s = kStoredAs[orientation];
-    const int w = s.swapped ? uprightH : uprightW, h = s.swapped ? uprightW : uprightH;
-    return fixtures::quadrants(w, h, kCornerColour[s.at[0]], kCornerColour[s.at[1]], kCornerColour[s.at[2]],
-                               kCornerColour[s.at[3]]);
-}
-
 QString writePhoto(const QString& folder, const QString& name, int uprightW, int uprightH, int orientation,
                    JpegKind kind = JpegKind::Baseline, bool bigEndian = false)
 {
-    QByteArray jpeg = fixtures::makeJpeg(storedPicture(uprightW, uprightH, orientation), kind, 90);
-    if (orientation != 1) jpeg = fixtures::withExifOrientation(jpeg, orientation, bigEndian);
     const QString path = QDir(folder).filePath(name);
-    EXPECT_TRUE(fixtures::writeFile(path, jpeg));
+    EXPECT_TRUE(fixtures::writeFile(path, fixtures::orientedPhoto(uprightW, uprightH, orientation, kind, bigEndian)));
     return path;
 }
 
 void expectUpright(const QImage& image, const std::string& label)
 {
-    const int w = image.width(), h = image.height();
-    const QPoint centres[] = {{w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4}};
-    for (int c = 0; c < 4; ++c) {
-        const QColor got = fixtures::sample(image, centres[c].x(), centres[c].y());
-        EXPECT_TRUE(fixtures::near(got, kCornerColour[c])) << label << ": corner " << c << " is " << got.name().toStdString();
-    }
+    EXPECT_EQ(fixtures::uprightProblem(image, image.rect()), "") << label;
 }
 
 class ProxyOrientation : public ::testing::TestWithParam<std::tuple<int, bool>> {};
@@ -188,12 +151,13 @@ TEST(ProxyConversion, ResizeAndRotateMembers)
     const platform::Picture tall(QImage(fixtures::flat(50, 200, Qt::red)));
     EXPECT_EQ(builder.ResizeImages(tall).image().size(), QSize(25, 100));
 
-    const platform::Picture p(fixtures::quadrants(40, 20, kCornerColour[TL], kCornerColour[TR], kCornerColour[BL], kCornerColour[BR]));
+    const QColor* corner = fixtures::kUprightCorners;
+    const platform::Picture p(fixtures::quadrants(40, 20, corner[0], corner[1], corner[2], corner[3]));
     const QImage cw = ProxyBuilder::RotateImage(p, 90).image();
     ASSERT_EQ(cw.size(), QSize(20, 40));
-    EXPECT_EQ(cw.pixelColor(15, 5), kCornerColour[TL]) << "clockwise: top left goes to top right";
-    EXPECT_EQ(ProxyBuilder::RotateImage(p, 270).image().pixelColor(5, 35), kCornerColour[TL]);
-    EXPECT_EQ(ProxyBuilder::RotateImage(p, 180).image().pixelColor(35, 15), kCornerColour[TL]);
+    EXPECT_EQ(cw.pixelColor(15, 5), corner[0]) << "clockwise: top left goes to top right";
+    EXPECT_EQ(ProxyBuilder::RotateImage(p, 270).image().pixelColor(5, 35), corner[0]);
+    EXPECT_EQ(ProxyBuilder::RotateImage(p, 180).image().pixelColor(35, 15), corner[0]);
     EXPECT_EQ(ProxyBuilder::RotateImage(p, 45).image().cacheKey(), p.image().cacheKey());
     EXPECT_THROW(ProxyBuilder::RotateImage(platform::Picture(), 90), std::invalid_argument);
     EXPECT_TRUE(ProxyBuilder::RotateImage(platform::Picture(), 0).isNull());

@@ -177,6 +177,58 @@ QByteArray withClaimedSize(const QByteArray& jpeg, int width, int height)
     return out;
 }
 
+namespace {
+
+enum Corner { TL, TR, BL, BR };
+
+// Which corner of the upright picture each EXIF orientation stores at its TL, TR, BL, BR (from the
+// EXIF definition of the 0th row and 0th column), and whether the sides swap.
+struct Stored {
+    Corner at[4];
+    bool swapped;
+};
+const Stored kStoredAs[9] = {
+    {},
+    {{TL, TR, BL, BR}, false},
+    {{TR, TL, BR, BL}, false},   // mirrored
+    {{BR, BL, TR, TL}, false},   // upside down
+    {{BL, BR, TL, TR}, false},   // upside down mirrored
+    {{TL, BL, TR, BR}, true},    // on its side, mirrored (transposed)
+    {{TR, BR, TL, BL}, true},    // camera turned clockwise: stored turned counter-clockwise
+    {{BR, TR, BL, TL}, true},    // transverse
+    {{BL, TL, BR, TR}, true},    // camera turned counter-clockwise
+};
+
+}
+
+QImage storedForOrientation(int uprightW, int uprightH, int orientation)
+{
+    const Stored& s = kStoredAs[std::clamp(orientation, 1, 8)];
+    const int w = s.swapped ? uprightH : uprightW, h = s.swapped ? uprightW : uprightH;
+    return quadrants(w, h, kUprightCorners[s.at[0]], kUprightCorners[s.at[1]], kUprightCorners[s.at[2]],
+                     kUprightCorners[s.at[3]]);
+}
+
+QByteArray orientedPhoto(int uprightW, int uprightH, int orientation, JpegKind kind, bool bigEndian)
+{
+    QByteArray jpeg = makeJpeg(storedForOrientation(uprightW, uprightH, orientation), kind, 90);
+    return orientation == 1 ? jpeg : withExifOrientation(jpeg, orientation, bigEndian);
+}
+
+std::string uprightProblem(const QImage& image, QRect area)
+{
+    const int qx = area.width() / 4, qy = area.height() / 4;
+    const QPoint centres[] = {{area.x() + qx, area.y() + qy}, {area.right() - qx, area.y() + qy},
+                              {area.x() + qx, area.bottom() - qy}, {area.right() - qx, area.bottom() - qy}};
+    std::string problem;
+    for (int c = 0; c < 4; ++c) {
+        const QColor got = sample(image, centres[c].x(), centres[c].y());
+        if (!near(got, kUprightCorners[c]))
+            problem += "corner " + std::to_string(c) + " is " + got.name().toStdString() + "; ";
+    }
+    return problem;
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);

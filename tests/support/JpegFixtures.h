@@ -2,7 +2,9 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QString>
+#include <string>
 
 // Small JPEGs made by the tests themselves, written with libjpeg directly so that the code under
 // test is not also the fixture's maker.
@@ -25,6 +27,18 @@ QByteArray withExifOrientation(const QByteArray& jpeg, int value, bool bigEndian
 QByteArray withExtraneousBytes(const QByteArray& jpeg);
 // The frame header patched to claim another size; the data stays that of the small picture.
 QByteArray withClaimedSize(const QByteArray& jpeg, int width, int height);
+
+// A camera photo whose upright picture is uprightW x uprightH in four flat quadrants of
+// kUprightCorners (TL, TR, BL, BR), stored as a camera stores it for the EXIF orientation 1..8 and
+// carrying that orientation (Intel or Motorola byte order).
+inline const QColor kUprightCorners[4] = {QColor(220, 30, 30), QColor(30, 200, 40), QColor(30, 40, 210),
+                                           QColor(250, 250, 250)};
+QImage storedForOrientation(int uprightW, int uprightH, int orientation);
+QByteArray orientedPhoto(int uprightW, int uprightH, int orientation, JpegKind kind = JpegKind::Baseline,
+                         bool bigEndian = false);
+// Empty when the part `area` of the image shows the four corners upright (sampled at the centres
+// of its quarters); else what is wrong.
+std::string uprightProblem(const QImage& image, QRect area);
 
 bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
