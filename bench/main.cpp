@@ -362,9 +362,15 @@ void cardDumpFigure(const QStringList& photos, const QString& work, int count)
     }
     warmCache(intake::photosIn(card));
 
-    const double start = nowMs();
-    intake::ThumbUpdate(kLongSide, kQuality).ProxyStart(card);
-    const double onePass = nowMs() - start;
+    // The reference pass runs before and after the dump; their mean evens out a machine that
+    // speeds up or slows down meanwhile.
+    const auto referencePass = [&] {
+        QDir(intake::proxyFolderOf(card)).removeRecursively();
+        const double start = nowMs();
+        intake::ThumbUpdate(kLongSide, kQuality).ProxyStart(card);
+        return nowMs() - start;
+    };
+    double onePass = referencePass();
 
     DumpView view;
     view.showFolder = watched + "/proxy";
@@ -383,7 +389,8 @@ void cardDumpFigure(const QStringList& photos, const QString& work, int count)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         if (view.arrivals >= count && nowMs() - view.lastRescan > 3 * kWatchLatency) break;
     }
-    reportRatio(QStringLiteral("card dump: main thread in folder updates for %1 photos copied in at once (%2 passes) vs one pass")
+    onePass = (onePass + referencePass()) / 2;
+    reportRatio(QStringLiteral("card dump: main thread in folder updates for %1 photos copied in at once (folder passes: %2) vs one pass")
                     .arg(count).arg(view.passes),
                 view.inUpdates, onePass, 1.2);
     QDir(card).removeRecursively();
