@@ -13,6 +13,7 @@
 #include "intake/PhotoFiles.h"
 #include "intake/ProxyBuilder.h"
 #include "intake/ProxyConversion.h"
+#include "intake/ThumbUpdate.h"
 #include "platform/Blend.h"
 #include "platform/Jpeg.h"
 #include "platform/PictureFile.h"
@@ -342,7 +343,6 @@ struct LatencyView : intake::FolderUpdateView {
     double rescannedAt = 0;
     void recordNewArrival(const QString&, const QString&) override {}
     void showBusyIndicator() override {}
-    void stopSlideTimer() override {}
     void rescan() override { rescannedAt = nowMs(); }
 };
 
@@ -388,7 +388,76 @@ void latencyFigure(const QString& photo, const QString& work)
     reportRatio("arrival latency beyond the 1.0 s watch latency vs one proxy build", beyond, build, 1.5);
 }
 
-int runCommand(const QString& source, QString work)
+// The main thread's time in folder updates while a card dump is reported: `count` photos copied at
+// once into a watched show folder, against one pass that builds the same proxies.
+struct DumpView : intake::FolderUpdateView {
+    QString showFolder;
+    double passStart = 0, inUpdates = 0, lastRescan = 0;
+    int passes = 0, arrivals = 0;
+    void recordNewArrival(const QString&, const QString&) override { ++arrivals; }
+    void showBusyIndicator() override { passStart = nowMs(); }
+    void rescan() override
+    {
+        intake::photosIn(showFolder);   // what the show's rescan costs
+        lastRescan = nowMs();
+        inUpdates += lastRescan - passStart;
+        ++passes;
+    }
+};
+
+void cardDumpFigure(const QStringList& photos, const QString& work, int count)
+{
+    constexpr int kWatchLatency = 1000;
+    if (photos.isEmpty()) return;
+    const QString card = QDir(work).filePath("card");
+    const QString watched = QDir(work).filePath("card-dump");
+    QDir(card).removeRecursively();
+    QDir(watched).removeRecursively();
+    QDir().mkpath(card);
+    QDir().mkpath(watched + "/proxy");   // the show's folder was chosen before the dump
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        names << QStringLiteral("DSC_%1.jpg").arg(i, 4, 10, QChar('0'));
+        QFile::copy(photos[i % photos.size()], QDir(card).filePath(names.last()));
+    }
+    warmCache(intake::photosIn(card));
+
+    // The reference pass runs before and after the dump; their mean evens out a machine that
+    // speeds up or slows down meanwhile.
+    const auto referencePass = [&] {
+        QDir(intake::proxyFolderOf(card)).removeRecursively();
+        const double start = nowMs();
+        intake::ThumbUpdate(kLongSide, kQuality).ProxyStart(card);
+        return nowMs() - start;
+    };
+    double onePass = referencePass();
+
+    DumpView view;
+    view.showFolder = watched + "/proxy";
+    intake::FSEvents watch(watched, kWatchLatency);
+    watch.setShowState([&] { return intake::FSEvents::ShowState {watched, kLongSide, kQuality}; });
+    watch.setView([&]() -> intake::FolderUpdateView* { return &view; });
+    if (!watch.Start()) {
+        reportLine("card dump: the folder watch did not start");
+        return;
+    }
+    for (const QString& name : names) QFile::copy(QDir(card).filePath(name), QDir(watched).filePath(name));
+    // Done once every photo has its proxy and the watch has stayed quiet for a while.
+    QElapsedTimer limit;
+    limit.start();
+    while (limit.elapsed() < 300000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (view.arrivals >= count && nowMs() - view.lastRescan > 3 * kWatchLatency) break;
+    }
+    onePass = (onePass + referencePass()) / 2;
+    reportRatio(QStringLiteral("card dump: main thread in folder updates for %1 photos copied in at once (folder passes: %2) vs one pass")
+                    .arg(count).arg(view.passes),
+                view.inUpdates, onePass, 1.2);
+    QDir(card).removeRecursively();
+    QDir(watched).removeRecursively();
+}
+
+int runCommand(const QString& source, QString work, int dumpSize = 200)
 {
     QTemporaryDir tmp;
     if (work.isEmpty()) work = tmp.path();
@@ -406,6 +475,7 @@ int runCommand(const QString& source, QString work)
     QStringList candidates = intake::photosIn(linked).filter(QStringLiteral("rotated"));
     if (candidates.isEmpty()) candidates = intake::photosIn(linked);
     if (!candidates.isEmpty()) latencyFigure(candidates.first(), work);
+    cardDumpFigure(intake::photosIn(linked), work, dumpSize);
     return 0;
 }
 
@@ -416,7 +486,7 @@ int ciCommand()
     QDir().mkpath(corpus);
     writeBytes(corpus + "/landscape.jpg", platform::encodeJpeg(syntheticPhoto(4000, 3000, 1), 90));
     writeBytes(corpus + "/rotated-0.jpg", withOrientation6(platform::encodeJpeg(syntheticPhoto(3000, 2000, 2), 90)));
-    return runCommand(corpus, QDir(tmp.path()).filePath("work"));
+    return runCommand(corpus, QDir(tmp.path()).filePath("work"), 24);
 }
 
 int makeRotatedCommand(const QString& corpus, int count)

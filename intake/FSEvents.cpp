@@ -4,6 +4,8 @@
 #include "intake/ThumbUpdate.h"
 #include "settings/Items.h"
 
+#include <QPointer>
+
 namespace intake {
 
 FSEvents::FSEvents(const QString& folder, int latencyMs, QObject* parent) : FSEvents(1, folder, latencyMs, parent) {}
@@ -47,7 +49,30 @@ FSEvents::ShowState FSEvents::showState() const
     return {QString::fromStdString(Items::WatchDirectory.AbsolutePath()), Items::MaxThumbSize1, Items::CompressionSet1};
 }
 
-void FSEvents::Event_Callback(int, int, const QString&, int, quint64)
+void FSEvents::Event_Callback(int index, int count, const QString&, int, quint64)
+{
+    updateDue_ = true;
+    if (index + 1 < count) return;   // the rest of the batch is still to be told
+    runFolderUpdates();
+}
+
+void FSEvents::runFolderUpdates()
+{
+    if (updating_) return;   // the update under way runs once more when it ends
+    // The view's calls may close the show window, and this watch with it.
+    QPointer<FSEvents> alive(this);
+    updating_ = true;
+    struct Done {
+        QPointer<FSEvents>& watch;
+        ~Done() { if (watch) watch->updating_ = false; }
+    } done {alive};
+    while (alive && updateDue_) {
+        updateDue_ = false;
+        runOneUpdate();
+    }
+}
+
+void FSEvents::runOneUpdate()
 {
     FolderUpdateView* view = view_ ? view_() : nullptr;
     if (!view) return;

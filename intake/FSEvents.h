@@ -12,8 +12,9 @@ namespace intake {
 class FolderUpdateView;
 
 // The folder watch of show 1's window (FSEvents1: show 2's). It watches the folder it is made for;
-// each changed path of a reported batch runs one complete folder update (Event_Callback) over the
-// show's watched folder of that moment.
+// each reported batch of changed paths runs one complete folder update over the show's watched
+// folder of that moment. One pass covers every path of a batch, so a card dump of hundreds of
+// photos costs one pass, not one per photo.
 class FSEvents : public QObject {
     Q_OBJECT
 public:
@@ -42,7 +43,9 @@ public:
     void setView(std::function<FolderUpdateView*()> view) { view_ = std::move(view); }
 
     // One changed path of a batch: index within the batch, batch size, the path, flags and event
-    // number. The update does not depend on which path changed.
+    // number. The update does not depend on which path changed: it runs once the batch's last path
+    // has been told. A report told while an update runs (the update let the event loop in) is
+    // folded into one more update after it.
     void Event_Callback(int index, int count, const QString& path, int flags, quint64 eventID);
 
 protected:
@@ -50,12 +53,16 @@ protected:
 
 private:
     void makeWatch(const QString& folder, int latencyMs);
+    void runFolderUpdates();
+    void runOneUpdate();
 
     int show_;
     std::unique_ptr<platform::FolderWatch> watch_;
     quint64 nextEventId_ = 1;
     std::function<ShowState()> state_;
     std::function<FolderUpdateView*()> view_;
+    bool updateDue_ = false;
+    bool updating_ = false;
 };
 
 class FSEvents1 : public FSEvents {

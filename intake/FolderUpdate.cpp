@@ -30,9 +30,8 @@ void runFolderUpdate(ThumbUpdate& builder, const QString& folder, FolderUpdateVi
         view.recordNewArrival(name, proxyPath);
     };
     builder.setHooks(std::move(hooks));
-    guarded("the proxy pass", [&] { builder.ProxyStart(folder); });
     guarded("showing the indicator", [&] { view.showBusyIndicator(); });
-    guarded("stopping the slide timer", [&] { view.stopSlideTimer(); });
+    guarded("the proxy pass", [&] { builder.ProxyStart(folder); });
     guarded("the rescan", [&] { view.rescan(); });
 }
 

@@ -94,6 +94,14 @@ QString proxyPathFor(const QString& photoPath)
     return QDir(proxyFolderOf(photo.absolutePath())).filePath(photo.fileName());
 }
 
+bool makeProxyFolder(const QString& sourceFolder)
+{
+    const QString proxyFolder = proxyFolderOf(sourceFolder);
+    if (QFileInfo(proxyFolder).isDir()) return true;
+    // mkdir, not mkpath: the source folder itself is never made again.
+    return QFileInfo(sourceFolder).isDir() && QDir(sourceFolder).mkdir(QStringLiteral("proxy"));
+}
+
 bool hasEntryNamed(const QString& folder, const QString& name)
 {
     struct stat st {};

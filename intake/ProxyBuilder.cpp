@@ -40,8 +40,8 @@ void ProxyBuilder::ProxyStart(const QString& folder)
 
 int ProxyBuilder::buildProxies(const QString& folder)
 {
+    makeProxyFolder(folder);
     const QString proxyFolder = proxyFolderOf(folder);
-    if (!QFileInfo(proxyFolder).isDir()) QDir().mkpath(proxyFolder);
 
     const QFileInfoList entries = folderListing(folder);
     QSet<QString> proxies;

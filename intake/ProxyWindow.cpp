@@ -65,8 +65,7 @@ void centreOnMainScreen(class ProxyWindow& w)
 
 void runFirstBuild(ProxyThread& builder, const QString& folder, platform::Window* focusAfter)
 {
-    const QString proxyFolder = proxyFolderOf(folder);
-    if (!QFileInfo(proxyFolder).isDir()) QDir().mkpath(proxyFolder);
+    makeProxyFolder(folder);
     const int count = int(folderListing(folder).size());
 
     ProgressWindowCloser closer;

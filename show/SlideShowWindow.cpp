@@ -217,6 +217,8 @@ void SlideShowWindow::Striparray()
 {
     files.clear();
     CheckFolder(CurrentDirectory);
+    // A playing timer keeps its count: reports that come faster than the interval must not hold
+    // the show still. A paused one plays from now.
     Timer1->setMode(2);
     Timer1->setEnabled(true);
 }
@@ -394,6 +396,7 @@ void SlideShowWindow::recordNewArrival(const QString& name, const QString& proxy
     NewArrival.set(name.toStdString(), proxyPath.toStdString());
 }
 
+// Showing it again paints it at once, which is the redraw the busy main thread needs.
+void SlideShowWindow::redrawBusyLabel() { showOperator().setBusy(show_, true); }
 void SlideShowWindow::showBusyIndicator() { showOperator().setBusy(show_, true); }
-void SlideShowWindow::stopSlideTimer() { Timer1->setMode(0); }
 void SlideShowWindow::rescan() { Striparray(); }

@@ -58,7 +58,8 @@ public:
     // not be read: the user was told, and this window closes itself 100 ms later.
     bool run(const platform::FolderItem& folder);
     void CheckFolder(const platform::FolderItem& folder);
-    // Lists the show folder again and plays the slide timer again; the index stays.
+    // Lists the show folder again and plays the slide timer: a paused show from now, a playing one
+    // on its own count. The index stays.
     void Striparray();
     // Moves the index by step and composes the screen there. A step on an empty list does nothing.
     void getnext(int step);
@@ -95,8 +96,8 @@ public:
 
     // ---- the folder report of the show's source folder ----
     void recordNewArrival(const QString& name, const QString& proxyPath) override;
+    void redrawBusyLabel() override;
     void showBusyIndicator() override;
-    void stopSlideTimer() override;
     void rescan() override;
 
     // The size of the screens now composed for the show: its monitor's, read at each composition.

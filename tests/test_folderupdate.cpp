@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <functional>
+#include <utility>
 
 using namespace intake;
 
@@ -31,7 +33,6 @@ struct RecordingView : FolderUpdateView {
     }
     void redrawBusyLabel() override { calls << "redraw"; }
     void showBusyIndicator() override { calls << "busy"; }
-    void stopSlideTimer() override { calls << "stop"; }
     void rescan() override { calls << "rescan"; }
 };
 
@@ -40,7 +41,7 @@ QByteArray photo(int w = 640, int h = 480)
     return fixtures::makeJpeg(fixtures::quadrants(w, h, Qt::red, Qt::green, Qt::blue, Qt::white));
 }
 
-TEST(FolderUpdate, ProxiesThenIndicatorTimerAndRescanInOrder)
+TEST(FolderUpdate, IndicatorThenProxiesThenRescanInOrder)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(fixtures::writeFile(dir.filePath("b.jpg"), photo()));
@@ -52,7 +53,9 @@ TEST(FolderUpdate, ProxiesThenIndicatorTimerAndRescanInOrder)
     RecordingView view;
     ThumbUpdate builder(300, 75);
     runFolderUpdate(builder, dir.path(), view);
-    EXPECT_EQ(view.calls, (QStringList {"redraw", "arrival A.jpg", "redraw", "arrival b.jpg", "busy", "stop", "rescan"}));
+    // The indicator is up before the first proxy is built, and redrawn after each; the slide timer
+    // is left to its cadence.
+    EXPECT_EQ(view.calls, (QStringList {"busy", "redraw", "arrival A.jpg", "redraw", "arrival b.jpg", "rescan"}));
     EXPECT_EQ(view.arrivals.first().second, QFileInfo(dir.filePath("proxy/A.jpg")).absoluteFilePath());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("proxy/stale.jpg")));
 
@@ -60,7 +63,7 @@ TEST(FolderUpdate, ProxiesThenIndicatorTimerAndRescanInOrder)
     RecordingView again;
     ThumbUpdate second(300, 75);
     runFolderUpdate(second, dir.path(), again);
-    EXPECT_EQ(again.calls, (QStringList {"busy", "stop", "rescan"}));
+    EXPECT_EQ(again.calls, (QStringList {"busy", "rescan"}));
 }
 
 TEST(FolderUpdate, AFailingViewStepDoesNotStopTheOthers)
@@ -69,9 +72,95 @@ TEST(FolderUpdate, AFailingViewStepDoesNotStopTheOthers)
         void showBusyIndicator() override { throw std::runtime_error("indicator gone"); }
     } view;
     QTemporaryDir dir;
+    ASSERT_TRUE(fixtures::writeFile(dir.filePath("a.jpg"), photo()));
     ThumbUpdate builder(300, 75);
     runFolderUpdate(builder, dir.path(), view);
-    EXPECT_EQ(view.calls, (QStringList {"stop", "rescan"}));
+    EXPECT_EQ(view.calls, (QStringList {"redraw", "arrival a.jpg", "rescan"}));
+}
+
+TEST(FolderUpdate, AReportForAFolderThatIsGoneMakesNothing)
+{
+    QTemporaryDir dir;
+    const QString gone = dir.filePath("Wedding");
+    RecordingView view;
+    ThumbUpdate builder(300, 75);
+    runFolderUpdate(builder, gone, view);
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_EQ(view.calls, (QStringList {"busy", "rescan"}));
+
+    const struct {
+        const char* name;
+        QString source;
+        bool made;
+    } cases[] = {
+        {"a source folder that exists gets its proxy folder", dir.path(), true},
+        {"a source folder that is gone is not made again", gone, false},
+        {"nor is one further down", dir.filePath("Wedding/2024"), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(makeProxyFolder(c.source), c.made) << c.name;
+        EXPECT_EQ(QFileInfo(c.source + "/proxy").isDir(), c.made) << c.name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_TRUE(makeProxyFolder(dir.path())) << "a proxy folder already there";
+}
+
+// A watch whose reports are told by the test, over a folder of photos.
+struct ToldShow {
+    QTemporaryDir dir;
+    RecordingView view;
+    FSEvents watch {dir.path()};
+    ToldShow()
+    {
+        watch.setShowState([this] { return FSEvents::ShowState {dir.path(), 300, 75}; });
+        watch.setView([this]() -> FolderUpdateView* { return &view; });
+    }
+    void tell(const QStringList& batch)
+    {
+        for (int i = 0; i < batch.size(); ++i) watch.Event_Callback(i, int(batch.size()), dir.filePath(batch[i]), 0, quint64(i + 1));
+    }
+};
+
+TEST(FolderUpdate, ABatchOfChangedPathsRunsOnePass)
+{
+    ToldShow show;
+    QStringList batch;
+    for (int i = 0; i < 12; ++i) {
+        const QString name = QString("card %1.jpg").arg(i, 2, 10, QChar('0'));
+        ASSERT_TRUE(fixtures::writeFile(show.dir.filePath(name), photo(64, 48)));
+        batch << name;
+    }
+    show.tell(batch);
+    EXPECT_EQ(show.view.calls.count("busy"), 1);
+    EXPECT_EQ(show.view.calls.count("rescan"), 1);
+    EXPECT_EQ(show.view.arrivals.size(), 12);
+    EXPECT_EQ(show.view.arrivals.first().first, "card 00.jpg");
+    EXPECT_EQ(show.view.arrivals.last().first, "card 11.jpg");
+}
+
+TEST(FolderUpdate, ReportsToldDuringAnUpdateFoldIntoOneMorePass)
+{
+    // The first redraw of the first pass lets three more reports in (say the event loop ran).
+    struct ReenteringView : RecordingView {
+        std::function<void()> onFirstRedraw;
+        void redrawBusyLabel() override
+        {
+            RecordingView::redrawBusyLabel();
+            if (auto once = std::exchange(onFirstRedraw, nullptr)) once();
+        }
+    };
+    QTemporaryDir dir;
+    ReenteringView view;
+    FSEvents watch(dir.path());
+    watch.setShowState([&] { return FSEvents::ShowState {dir.path(), 300, 75}; });
+    watch.setView([&]() -> FolderUpdateView* { return &view; });
+    ASSERT_TRUE(fixtures::writeFile(dir.filePath("a.jpg"), photo(64, 48)));
+    view.onFirstRedraw = [&] {
+        ASSERT_TRUE(fixtures::writeFile(dir.filePath("b.jpg"), photo(64, 48)));
+        for (int i = 0; i < 3; ++i) watch.Event_Callback(0, 1, dir.filePath("b.jpg"), 0, quint64(10 + i));
+    };
+    watch.Event_Callback(0, 1, dir.filePath("a.jpg"), 0, 1);
+    EXPECT_EQ(view.calls, (QStringList {"busy", "redraw", "arrival a.jpg", "rescan", "busy", "redraw", "arrival b.jpg", "rescan"}));
 }
 
 constexpr int kLatency = 150;
