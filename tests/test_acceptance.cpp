@@ -448,6 +448,8 @@ TEST_F(Acceptance, TheOperatorsRoad)
         ASSERT_FALSE(frames.empty()) << "next shows another photo";
         QStringList seen;
         for (const Frame& f : frames) seen << QString("%1 ms #%2").arg(f.ms).arg(f.colour & 0xffffffu, 6, 16, QChar('0'));
+        QFile record(artifacts + "/acceptance-fade.txt");
+        if (record.open(QIODevice::WriteOnly | QIODevice::Text)) record.write(seen.join('\n').toUtf8() + '\n');
         EXPECT_GE(frames.size(), 4u) << "several distinct frames: " << seen.join(", ").toStdString();
         EXPECT_GE(frames.back().ms - frames.front().ms, 200) << "a fade that can be seen: " << seen.join(", ").toStdString();
     }
