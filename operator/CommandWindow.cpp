@@ -424,7 +424,9 @@ void CommandWindow::panelStopped(int show)
 bool CommandWindow::runShow(int show, const platform::FolderItem& folder)
 {
     const platform::FolderItem shown = folder.Directory() ? folder : folder.Parent();
-    if (class SlideShowWindow* open = existingShow(show); open && open->Visible()) open->Close();
+    // A start runs on a fresh window: a hidden one still waiting for its close after a failed start
+    // is closed first too.
+    if (class SlideShowWindow* open = existingShow(show); open && (open->Visible() || open->closing())) open->Close();
     return openShow(show).run(shown);
 }
 

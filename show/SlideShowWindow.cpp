@@ -192,8 +192,13 @@ bool SlideShowWindow::LoadfromDB()
     std::optional<ShowSettings> read;
     if (PrefsModule::PelSettingsDB) read = readShowSettings(*PrefsModule::PelSettingsDB, name);
     if (!read) {
-        // The window leaves the screen now and closes once the start has given up (run).
+        // The window leaves the screen now and closes once the start has given up (run). While the
+        // message waits it must not step, fade, hide the pointer or take a folder report.
+        closing_ = true;
         Hide();
+        Timer1->setMode(0);
+        stopFade();
+        if (fs) fs->Stop();
         platform::MsgBox("There is a problem reading your settings.");
         return false;
     }
@@ -288,12 +293,18 @@ Picture SlideShowWindow::AddRowGrid() { return gridScreen(::AddRowGrid); }
 
 void SlideShowWindow::showcurrent()
 {
+    // A step on an empty list has nothing to show: the holding picture stays as it is.
+    if (files.empty()) return;
     if (buf) {
         if (p) CommandWindowUpdate(p);
         if (!LastImage) {
             LastImage = FinalImage = HoldingImagePic ? HoldingImagePic : PrefsModule::PellucarteHoldingPage;
             Canvas1->Refresh();
+        } else if (TransitionTImer->Mode() != 0 && FinalImage) {
+            // A fade under way: the next one starts from the frame on screen, not with a jump.
+            LastImage = FinalImage;
         }
+        fadeFrame_ = 0;
         TransitionTImer->setEnabled(true);
         TransitionTImer->setPeriod(30);
         TransitionTImer->setMode(1);
@@ -343,6 +354,7 @@ void SlideShowWindow::Timer1_Action()
         const platform::ScreenRect screen = compositionScreen();
         HoldingImagePic = holdingPicture(Settings.HoldingImage, PrefsModule::PellucarteHoldingPage, screen.Width, screen.Height);
         // The holding picture becomes the screen on show, painted by the canvas like any other.
+        stopFade();
         p = buf = FinalImage = HoldingImagePic;
         Canvas1->Refresh();
         hideBusy();
@@ -365,14 +377,32 @@ void SlideShowWindow::Timer1_Action()
     }
 }
 
+// One frame of the cross-fade per shot of its timer, so that each frame stays on screen for the
+// timer's period whatever the machine's speed, and the event loop runs between frames.
 void SlideShowWindow::TransitionTImer_Action()
 {
-    const Picture start = crossFadeStart(buf, LastImage);
-    for (int i = 0; i < kCrossFadeFrames; ++i) {
-        Picture frame = crossFadeFrame(buf, start, i);
-        if (frame) FinalImage = frame;
-        Canvas1->Refresh();
+    if (fadeFrame_ == 0) fadeFrom_ = crossFadeStart(buf, LastImage);
+    const int frame = fadeFrame_++;
+    // Armed before the frame is made, so the frames keep the period however long one takes.
+    if (fadeFrame_ < kCrossFadeFrames) {
+        TransitionTImer->setPeriod(30);
+        TransitionTImer->setMode(1);
+    } else {
+        TransitionTImer->setMode(0);
     }
+    if (Picture shown = crossFadeFrame(buf, fadeFrom_, frame)) FinalImage = shown;
+    if (fadeFrame_ >= kCrossFadeFrames) {
+        fadeFrame_ = 0;
+        fadeFrom_ = Picture();
+    }
+    Canvas1->Refresh();
+}
+
+void SlideShowWindow::stopFade()
+{
+    TransitionTImer->setMode(0);
+    fadeFrame_ = 0;
+    fadeFrom_ = Picture();
 }
 
 void SlideShowWindow::paintCanvas(QPainter& g)

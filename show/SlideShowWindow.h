@@ -94,6 +94,9 @@ public:
     void Event_Resized() override;
     bool HelpCheckforUpdates_Action();
 
+    // From a failed start on, the window shows nothing and only waits for its close.
+    bool closing() const { return closing_; }
+
     // ---- the folder report of the show's source folder ----
     void recordNewArrival(const QString& name, const QString& proxyPath) override;
     void redrawBusyLabel() override;
@@ -110,9 +113,13 @@ private:
     void paintCanvas(class QPainter& g);
     void hideBusy();
     void startFolderWatch();
+    void stopFade();
 
     int show_;
     ScreenDecorations decorations_;   // refreshed at each composition
+    int fadeFrame_ = 0;               // the cross-fade's next frame
+    platform::Picture fadeFrom_;      // the cross-fade's start, at the size of the screen it fades to
+    bool closing_ = false;
 };
 
 // Show 1's and show 2's windows: the open one, or a new one opened before it is returned.

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "operator/CommandWindowLayout.h"
 #include "platform/Database.h"
@@ -27,6 +28,9 @@ namespace {
 
 // The operator window's titles: its own, while the thumbnail sheet is down, and after it.
 const QString kOperatorWindow = "Pellucarte™ Controls|Thumbnail Image Settings|Slideshow Controls";
+// A message box's title (the program's name), and the folder chooser's.
+const QString kMessageBox = "pellucarte";
+const QString kFolderChooser = "Find Directory";
 
 constexpr QRect kMonitor1(0, 0, 1920, 1080);
 constexpr QRect kMonitor2(1920, 0, 1280, 1024);
@@ -90,6 +94,16 @@ public:
             for (int px = 0; px < attributes.width; ++px) image.setPixel(px, y, 0xff000000u | unsigned(XGetPixel(x, px, y)));
         XDestroyImage(x);
         return image;
+    }
+
+    // One pixel of the screen as the X server has it now: quick enough to follow a cross-fade.
+    QRgb pixel(QPoint at) const
+    {
+        XImage* x = XGetImage(connection_, DefaultRootWindow(connection_), at.x(), at.y(), 1, 1, AllPlanes, ZPixmap);
+        if (!x) return 0;
+        const QRgb colour = 0xff000000u | unsigned(XGetPixel(x, 0, 0));
+        XDestroyImage(x);
+        return colour;
     }
 
 private:
@@ -159,13 +173,13 @@ public:
         return waitFor([&] { return !window(title).has_value(); }, ms);
     }
 
-    // A click at a point of the window (window coordinates).
-    void click(const WindowPlace& w, int x, int y) const
+    // A click at a point of the window (window coordinates), then a moment for the program.
+    void click(const WindowPlace& w, int x, int y, int afterMs = 250) const
     {
         xdotool({"mousemove", "--sync", QString::number(w.rect.x() + x), QString::number(w.rect.y() + y)});
         QThread::msleep(80);
         xdotool({"click", "1"});
-        QThread::msleep(250);
+        QThread::msleep(afterMs);
     }
     void key(const QString& keys) const
     {
@@ -315,11 +329,11 @@ TEST_F(Acceptance, TheOperatorsRoad)
     EXPECT_TRUE(kMonitor1.contains(controls->rect)) << "on the main monitor";
     shot("operator-window");
 
-    auto clickOp = [&](const char* name) {
+    auto clickOp = [&](const char* name, int afterMs = 250) {
         const auto w = hands->window(kOperatorWindow);
         ASSERT_TRUE(w);
         const QPoint p = operatorPoint(*w, name);
-        hands->click(*w, p.x(), p.y());
+        hands->click(*w, p.x(), p.y(), afterMs);
     };
 
     // A settings set made in the editor, reached from the wizard's link.
@@ -328,6 +342,7 @@ TEST_F(Acceptance, TheOperatorsRoad)
     ASSERT_TRUE(wizard);
     shot("wizard");
     hands->click(*wizard, 572 + 60, 199 + 9);   // the "Preferences Window" link
+    ASSERT_TRUE(hands->waitWindow(kMessageBox)) << "the question is asked";
     shot("leave-wizard-question");
     hands->key("Return");                       // Yes
     const auto editor = hands->waitWindow("Preferences Window");
@@ -350,7 +365,8 @@ TEST_F(Acceptance, TheOperatorsRoad)
     ASSERT_TRUE(hands->waitWindow("Thumbnail Image Settings", 5000)) << "the sheet is the window's title";
     shot("thumbnail-sheet");
     hands->key("Return");                       // Next, the default button
-    QThread::msleep(1500);
+    ASSERT_TRUE(hands->waitWindow(kFolderChooser)) << "the folder chooser opens";
+    QThread::msleep(300);
     shot("folder-chooser");
     hands->type(photos.path());
     hands->key("Return");
@@ -365,6 +381,24 @@ TEST_F(Acceptance, TheOperatorsRoad)
     auto showing = [&](QColor colour) {
         return waitFor([&] { return near(centreOf(server->grab(), monitor), colour); }, 12000);
     };
+    // The centre of the show's monitor once it has stopped changing (a cross-fade over), however
+    // slowly the machine runs.
+    const QPoint centre = monitor.center();
+    auto settled = [&]() {
+        QRgb last = server->pixel(centre);
+        QElapsedTimer all, still;
+        all.start();
+        still.start();
+        while (still.elapsed() < 700 && all.elapsed() < 15000) {
+            QThread::msleep(20);
+            const QRgb now = server->pixel(centre);
+            if (now != last) {
+                last = now;
+                still.restart();
+            }
+        }
+        return last;
+    };
     ASSERT_TRUE(showing(colours[0])) << "the first photo is shown";
     QImage screen = shot("show-running");
     EXPECT_FALSE(mostlyBlack(screen, monitor)) << "the composed screen is not blank";
@@ -374,7 +408,7 @@ TEST_F(Acceptance, TheOperatorsRoad)
     const QColor arrivalColour(40, 200, 60);
     ASSERT_TRUE(fixtures::writeFile(photos.filePath("photo 4 arrived.jpg"), fixtures::makeJpeg(fixtures::flat(1200, 800, arrivalColour))));
     ASSERT_TRUE(showing(arrivalColour)) << "the arrival is featured";
-    QThread::msleep(600);   // the cross-fade's end
+    settled();
     screen = shot("arrival-featured");
     EXPECT_TRUE(QFileInfo::exists(photos.filePath("proxy/photo 4 arrived.jpg")));
     {
@@ -390,8 +424,7 @@ TEST_F(Acceptance, TheOperatorsRoad)
 
     // Pause: the screen stays past several intervals. Next and previous step by hand.
     clickOp("Playbtn");
-    QThread::msleep(300);
-    const QRgb paused = centreOf(server->grab(), monitor);
+    const QRgb paused = settled();   // a step may have been fading in when the pause came
     QThread::msleep(4000);
     EXPECT_EQ(centreOf(shot("paused"), monitor), paused) << "a paused show stays";
     auto changesFrom = [&](QRgb before) {
@@ -400,13 +433,31 @@ TEST_F(Acceptance, TheOperatorsRoad)
     auto settlesOn = [&](QRgb colour) {
         return waitFor([&] { return near(centreOf(server->grab(), monitor), QColor(colour), 4); }, 6000);
     };
-    clickOp("NextBtn");
-    EXPECT_TRUE(changesFrom(paused)) << "next shows another photo";
-    QThread::msleep(800);   // the cross-fade's end
-    const QRgb next = centreOf(shot("next"), monitor);
+    {
+        // Next: the photo fades in, one frame after the other, for the audience to see.
+        clickOp("NextBtn", 0);
+        struct Frame { qint64 ms; QRgb colour; };
+        std::vector<Frame> frames;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000 && (frames.empty() || clock.elapsed() - frames.back().ms < 1000)) {
+            const QRgb now = server->pixel(centre);
+            if (now != (frames.empty() ? paused : frames.back().colour)) frames.push_back({clock.elapsed(), now});
+            QThread::usleep(2000);
+        }
+        ASSERT_FALSE(frames.empty()) << "next shows another photo";
+        QStringList seen;
+        for (const Frame& f : frames) seen << QString("%1 ms #%2").arg(f.ms).arg(f.colour & 0xffffffu, 6, 16, QChar('0'));
+        QFile record(artifacts + "/acceptance-fade.txt");
+        if (record.open(QIODevice::WriteOnly | QIODevice::Text)) record.write(seen.join('\n').toUtf8() + '\n');
+        EXPECT_GE(frames.size(), 4u) << "several distinct frames: " << seen.join(", ").toStdString();
+        EXPECT_GE(frames.back().ms - frames.front().ms, 200) << "a fade that can be seen: " << seen.join(", ").toStdString();
+    }
+    const QRgb next = settled();
+    shot("next");
     clickOp("NextBtn");
     EXPECT_TRUE(changesFrom(next)) << "and the one after it";
-    QThread::msleep(800);
+    settled();
     shot("next-again");
     clickOp("PrevBtn");
     EXPECT_TRUE(settlesOn(next)) << "previous goes back one";
@@ -427,7 +478,8 @@ TEST_F(Acceptance, TheOperatorsRoad)
         hands->click(*w, w->rect.width() / 2, w->rect.height() - 8);   // focus, away from the controls
     }
     hands->key("ctrl+q");
-    QThread::msleep(800);
+    ASSERT_TRUE(hands->waitWindow(kMessageBox)) << "the program asks before it quits";
+    QThread::msleep(300);
     shot("save-question");
     hands->key("Return");   // Yes, the default
     ASSERT_TRUE(program.waitForExit(10000)) << "the program quits";

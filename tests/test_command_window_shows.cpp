@@ -1,9 +1,14 @@
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -332,6 +337,112 @@ TEST_F(PanelTest, FailedStartLeavesThePanelStopped)
     ASSERT_TRUE(testsupport::waitUntil([] { return SlideShowWindowIfOpen(1) == nullptr; }, 2000));
     testsupport::runEventsFor(200);
     EXPECT_EQ(SlideShowWindowIfOpen(1), nullptr);
+}
+
+TEST_F(PanelTest, FailedStartStopsItsWindowWhileTheMessageWaitsAndARetryRunsOnAFreshWindow)
+{
+    addSets({"One up"});
+    struct Case { const char* what; bool readableAtRetry; };
+    for (const Case& c : {Case{"the set readable again", true}, Case{"the set still unreadable", false}}) {
+        SCOPED_TRACE(c.what);
+        class CommandWindow& w = testsupport::freshCommandWindow();
+        ready(w, 1, "One up", "Monitor 2", photos);
+        w.SlideSpeedText->setText("1");
+        ASSERT_TRUE(PrefsModule::PelSettingsDB->SQLExecute("DELETE FROM Setup"));
+        ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+
+        // The operator reads the message while a photo lands in the watched folder.
+        QPointer<class SlideShowWindow> failed;
+        bool updating = false;
+        platform::MessageBoxScript::setHandler([&](const platform::ShownBox&) -> std::optional<platform::BoxAnswer> {
+            failed = SlideShowWindowIfOpen(1);
+            fixtures::writeFile(dir.filePath("photos/arrived.jpg"), fixtures::makeJpeg(fixtures::flat(300, 200, Qt::cyan)));
+            testsupport::waitUntil([&] {
+                updating = updating || w.FileUpdateText->isVisible();
+                return QFileInfo::exists(dir.filePath("photos/proxy"));
+            }, 3000);
+            return std::nullopt;
+        });
+        click(w.StartSlideshowBtn);
+        platform::MessageBoxScript::setHandler(nullptr);
+        ASSERT_EQ(platform::MessageBoxScript::shownTexts(), std::vector<std::string>{"There is a problem reading your settings."});
+        ASSERT_FALSE(failed.isNull());
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("photos/proxy"))) << "no folder report was taken";
+        EXPECT_FALSE(updating) << "\"Updating Files\" stayed hidden";
+        EXPECT_EQ(failed->NewArrival.Count(), 0);
+        EXPECT_EQ(failed->Timer1->Mode(), 0) << "no slide tick while the message waited";
+        EXPECT_TRUE(failed->buf.isNull()) << "nothing was composed or shown";
+        ASSERT_EQ(w.StartSlideshowBtn->Caption(), "Start");
+
+        // Start again at once, well within the failed window's 100 ms.
+        if (c.readableAtRetry) addSets({"One up"});
+        click(w.StartSlideshowBtn);
+        EXPECT_TRUE(failed.isNull() || failed->isClosed()) << "the failed window was closed before the start";
+        testsupport::runEventsFor(300);   // past the failed window's close
+        class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+        if (c.readableAtRetry) {
+            ASSERT_NE(show, nullptr);
+            EXPECT_NE(show, failed.data());
+            EXPECT_TRUE(show->Visible());
+            EXPECT_FALSE(show->buf.isNull()) << "the show is on screen";
+            EXPECT_TRUE(Items::SlideShowRunning);
+            EXPECT_EQ(w.StartSlideshowBtn->Caption(), "Stop");
+            EXPECT_TRUE(w.SlideSpeedArrows->asWidget()->isEnabled());
+        } else {
+            EXPECT_EQ(show, nullptr);
+            EXPECT_FALSE(Items::SlideShowRunning);
+            EXPECT_EQ(w.StartSlideshowBtn->Caption(), "Start");
+            EXPECT_FALSE(w.SlideSpeedArrows->asWidget()->isEnabled());
+            EXPECT_FALSE(w.HideCommandWindowBtn->asWidget()->isEnabled());
+        }
+        if (show) show->Close();
+        testsupport::runEventsFor(1);
+        QFile::remove(dir.filePath("photos/arrived.jpg"));
+        QDir(dir.filePath("photos/proxy")).removeRecursively();
+        platform::MessageBoxScript::clear();
+    }
+}
+
+TEST_F(PanelTest, StepsOnAnEmptiedListLeaveTheHoldingPictureAlone)
+{
+    addSets({"One up"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+    click(w.StartSlideshowBtn);
+    class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+    ASSERT_NE(show, nullptr);
+    show->Timer1->setMode(0);   // the test takes the ticks itself
+
+    // Every photo leaves the folder while a fade between two of them is under way.
+    show->Timer1_Action();
+    for (int frame = 0; frame < 4; ++frame) show->TransitionTImer_Action();
+    for (const QString& name : QDir(dir.filePath("photos")).entryList({"*.jpg"})) QFile::remove(dir.filePath("photos/" + name));
+    show->Striparray();
+    show->Timer1->setMode(0);
+    show->Timer1_Action();
+    const platform::Picture holding = show->HoldingImagePic;
+    ASSERT_FALSE(holding.isNull());
+    EXPECT_EQ(show->TransitionTImer->Mode(), 0) << "the holding picture shows at once, the fade ends";
+    EXPECT_TRUE(samePicture(show->FinalImage, holding));
+
+    auto key = [&](Qt::Key k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(show, &press);
+    };
+    struct Step { const char* what; std::function<void()> press; };
+    const Step steps[] = {
+        {"right arrow", [&] { key(Qt::Key_Right); }}, {"left arrow", [&] { key(Qt::Key_Left); }},
+        {"Next", [&] { click(w.NextBtn); }},         {"Previous", [&] { click(w.PrevBtn); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.press();
+        EXPECT_EQ(show->TransitionTImer->Mode(), 0) << "no fade from a removed photo's screen";
+        EXPECT_TRUE(samePicture(show->FinalImage, holding));
+        EXPECT_TRUE(samePicture(show->buf, holding));
+    }
+    const QImage shown = show->grab().toImage();
+    EXPECT_EQ(shown.pixel(640, 512), holding.image().pixel(640, 512));
 }
 
 TEST_F(PanelTest, HideControlsAfterAStopFollowsShowOne)

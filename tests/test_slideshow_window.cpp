@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <map>
 #include <memory>
@@ -131,6 +133,13 @@ protected:
 
     // The colour at the middle of the photo on the screen picture.
     static QColor centreOf(const Picture& screen) { return fixtures::sample(screen.image(), screen.width() / 2, screen.height() / 2); }
+
+    // Runs the cross-fade under way to its end, one shot of its timer after the other.
+    static void finishFade(class SlideShowWindow& w)
+    {
+        for (int shot = 0; shot < 20 && w.TransitionTImer->Mode() != 0; ++shot) w.TransitionTImer_Action();
+        ASSERT_EQ(w.TransitionTImer->Mode(), 0);
+    }
 
     class SlideShowWindow& started(int show = 1)
     {
@@ -314,6 +323,7 @@ TEST_F(ShowWindowTest, FeatureTickShowsTheNewArrivalOnceAndLeavesTheIndex)
     useFeaturedSet();
     addPhotos(3);
     class SlideShowWindow& w = started();
+    finishFade(w);
     const Picture before = w.buf;
 
     addPhotos(1, 6);
@@ -371,10 +381,84 @@ TEST_F(ShowWindowTest, ScreenSizeChangeMidShowFadesWithoutGoingBlank)
     w.Timer1_Action();
     ASSERT_EQ(w.buf.width(), 1920);
     EXPECT_EQ(w.LastImage.width(), 1280);
-    w.TransitionTImer_Action();
+    finishFade(w);
     ASSERT_FALSE(w.FinalImage.isNull());
     EXPECT_EQ(w.FinalImage.width(), 1920);
     EXPECT_EQ(w.FinalImage.image(), w.buf.image());
+}
+
+TEST_F(ShowWindowTest, CrossFadeShowsOneFramePerShotOfItsThirtyMillisecondTimer)
+{
+    addPhotos(3);
+    class SlideShowWindow& w = started();
+    finishFade(w);
+    const Picture older = w.buf;
+    w.Timer1_Action();
+    ASSERT_EQ(w.LastImage.image(), older.image());
+    const Picture newer = w.buf;
+    EXPECT_EQ(w.FinalImage.image(), older.image()) << "the step itself shows no frame yet";
+
+    // The blend's weights out of 1024 for the new and the old screen, frame by frame.
+    const int newWeight[] = {0, 102, 204, 307, 409, 512, 614, 716, 819, 921, 1024};
+    const int oldWeight[] = {1024, 921, 819, 716, 614, 512, 409, 307, 204, 102, 0};
+    const QPoint centre(newer.width() / 2, newer.height() / 2);
+    const QRgb n = newer.image().pixel(centre), o = older.image().pixel(centre);
+    auto blended = [&](int c_new, int c_old, int i) { return std::min(255, (c_new * newWeight[i] + c_old * oldWeight[i]) / 1024); };
+    for (int i = 0; i < 11; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(w.TransitionTImer->Mode(), 1) << "armed for the next frame";
+        ASSERT_EQ(w.TransitionTImer->Period(), 30);
+        w.TransitionTImer_Action();
+        const QRgb shown = w.FinalImage.image().pixel(centre);
+        EXPECT_EQ(qRed(shown), blended(qRed(n), qRed(o), i));
+        EXPECT_EQ(qGreen(shown), blended(qGreen(n), qGreen(o), i));
+        EXPECT_EQ(qBlue(shown), blended(qBlue(n), qBlue(o), i));
+    }
+    EXPECT_EQ(w.TransitionTImer->Mode(), 0) << "eleven frames, then the fade is over";
+    EXPECT_EQ(w.FinalImage.image(), newer.image()) << "the last frame is the new screen itself";
+
+    // A step halfway through a fade fades on from the frame on screen.
+    w.Timer1_Action();
+    for (int i = 0; i < 5; ++i) w.TransitionTImer_Action();
+    const Picture halfway = w.FinalImage;
+    ASSERT_NE(halfway.image(), w.buf.image());
+    ASSERT_NE(halfway.image(), w.LastImage.image());
+    w.Timer1_Action();
+    EXPECT_EQ(w.LastImage.image(), halfway.image());
+    w.TransitionTImer_Action();
+    EXPECT_EQ(w.FinalImage.image(), halfway.image()) << "no jump back to a whole screen";
+    finishFade(w);
+    EXPECT_EQ(w.FinalImage.image(), w.buf.image());
+}
+
+TEST_F(ShowWindowTest, CrossFadeFramesComeOneAtATimeFromTheEventLoop)
+{
+    addPhotos(2);
+    class SlideShowWindow& w = started();
+    w.Timer1->setMode(0);
+    finishFade(w);
+
+    // Every frame painted from now on, and how many turns the event loop had taken by then.
+    int turns = 0;
+    QTimer turnCounter;
+    QObject::connect(&turnCounter, &QTimer::timeout, [&] { ++turns; });
+    turnCounter.start(0);
+    std::vector<std::pair<qint64, int>> painted;
+    const qint64 shownBefore = w.FinalImage.image().cacheKey();
+    const auto paint = w.Canvas1->onPaint;
+    w.Canvas1->onPaint = [&](QPainter& g) {
+        const qint64 shown = w.FinalImage.image().cacheKey();
+        if (shown != shownBefore && (painted.empty() || painted.back().first != shown)) painted.emplace_back(shown, turns);
+        paint(g);
+    };
+
+    w.Timer1_Action();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.TransitionTImer->Mode() == 0; }, 10000));
+    w.Canvas1->onPaint = paint;
+    ASSERT_EQ(painted.size(), 11u);
+    EXPECT_EQ(painted.back().first, w.FinalImage.image().cacheKey());
+    EXPECT_EQ(w.FinalImage.image(), w.buf.image()) << "the last frame painted is the new screen";
+    for (size_t i = 1; i < painted.size(); ++i) EXPECT_GT(painted[i].second, painted[i - 1].second) << "frame " << i;
 }
 
 TEST_F(ShowWindowTest, MoveToScreenWithOnlyTheEmptyEntryStillShowsTheCurrentScreen)
