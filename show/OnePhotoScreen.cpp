@@ -10,6 +10,7 @@
 #include "platform/Turn.h"
 #include "show/CaptionTag.h"
 #include "show/PhotoFrame.h"
+#include "show/SkippedPhotos.h"
 
 using platform::Graphics;
 using platform::Picture;
@@ -154,7 +155,7 @@ Picture composeOnePhotoFile(const std::string& photoPath, const ScreenSetup& set
     std::string error;
     const std::optional<QSize> size = platform::jpegSize(path, &error);
     if (!size || size->isEmpty()) {
-        qWarning("Photo skipped, %s: %s", qPrintable(path), error.c_str());
+        logSkippedPhoto(path, error);
         return {};
     }
     const OnePhotoGeometry g = onePhotoGeometry(setup, size->width(), size->height());
@@ -162,7 +163,7 @@ Picture composeOnePhotoFile(const std::string& photoPath, const ScreenSetup& set
     options.scale.box = QSize(g.w, g.h);
     const platform::JpegDecoded decoded = platform::decodeJpegFile(path, options);
     if (!decoded) {
-        qWarning("Photo skipped, %s: %s", qPrintable(path), decoded.error.c_str());
+        logSkippedPhoto(path, decoded.error);
         return {};
     }
     return composeOnePhoto(decoded.picture, decoded.fullSize, QFileInfo(path).fileName().toStdString(), setup, rule);
