@@ -11,6 +11,7 @@
 #include "platform/PhotoFile.h"
 #include "platform/Turn.h"
 #include "show/PhotoFrame.h"
+#include "show/SkippedPhotos.h"
 
 using platform::FolderItem;
 using platform::Graphics;
@@ -31,7 +32,7 @@ GridPhoto loadPhoto(const FolderItem& item, int cell)
     const QString path = QString::fromStdString(item.AbsolutePath());
     platform::JpegDecoded decoded = platform::decodeUpright(platform::readPhotoFile(path), QSize(cell, cell));
     if (!decoded) {
-        qWarning("Photo skipped, %s: %s", qPrintable(path), decoded.error.c_str());
+        logSkippedPhoto(path, decoded.error);
         return photo;
     }
     photo.picture = std::move(decoded.picture);

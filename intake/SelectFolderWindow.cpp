@@ -267,6 +267,8 @@ void SelectFolderWindow::NextBtn_Action()
     }
 
     window.sourceOf(show) = chosen.Child("proxy");
+    // The show is not restarted, but from its next tick on it shows what the panel names.
+    if (class SlideShowWindow* running = SlideShowWindowIfOpen(show)) running->changeShowFolder(window.sourceOf(show));
     applyStartRuleAfterFolderChoice(window, show);
     Close();
     window.setTitle(ClosedTitle);

@@ -208,15 +208,16 @@ void CommandWindow::bindHandlers()
         p.NextBtn->onAction = [this, show] { NextPressed(show); };
         p.Portrait->onAction = [this, show] { PortraitChanged(show); };
         p.SlideSpeedText->onLostFocus = [this, show] { IntervalLostFocus(show); };
+        // Return commits the field as leaving it does, then goes on to the window.
+        p.SlideSpeedText->onKeyDown = [this, show](const std::string& key) {
+            if (key == "\r" || key == "\x03") IntervalLostFocus(show);
+            return false;
+        };
         p.SlideSpeedArrows->onUp = [this, show] { IntervalStep(show, +1); };
         p.SlideSpeedArrows->onDown = [this, show] { IntervalStep(show, -1); };
         p.MonitorPop->onChange = [this, show] { MonitorChanged(show); };
         p.SettingsPop->onChange = [this, show] { SettingsChanged(show); };
-        p.BtnToggle->Action = [this, show] {
-            ShowPanel& q = panel(show);
-            q.IsPlaying = !q.IsPlaying;
-            q.Playbtn->setIcon(q.IsPlaying ? ProjectPictures::Play_Btn() : ProjectPictures::Pause_Btn());
-        };
+        p.BtnToggle->Action = [this, show] { showPlayState(show); };
     }
     PreviewCanvas->onPaint = [this](QPainter& painter) {
         if (!sameText(StartSlideshowBtn->Caption(), "stop")) return;
@@ -286,12 +287,13 @@ void CommandWindow::Event_Open()
 
 bool CommandWindow::Event_KeyDown(const std::string& key)
 {
-    // Return and Enter press a default Start button, as in a dialog.
+    // Return and Enter press a default Start button, as in a dialog; but only to start a show: a
+    // key meant for a field must never black out a running one.
     if (key != "\r" && key != "\x03") return false;
     for (int show : {1, 2}) {
         platform::PushButton* start = panel(show).StartSlideshowBtn;
         const bool inView = start->mapTo(content(), QPoint(0, 0)).x() < Width();
-        if (start->Default() && start->isEnabled() && inView) {
+        if (start->Default() && start->isEnabled() && inView && !isRunning(show)) {
             start->Push();
             return true;
         }
@@ -324,11 +326,15 @@ void CommandWindow::SizerToggleTimer_Action()
 
 void CommandWindow::PopulateSettingsList()
 {
+    // A refill after an edit must not take a running show's set from its panel: the panel, the
+    // show and the saved start-up state would no longer agree.
+    const std::string keep1 = chosenSetId_[0], keep2 = chosenSetId_[1];
     SettingsPop->DeleteAllRows();
     SettingsPop2->DeleteAllRows();
+    setIds_.clear();
     std::optional<platform::RecordSet> rows;
     if (PrefsModule::PelSettingsDB) {
-        rows = PrefsModule::PelSettingsDB->SQLSelect("SELECT SettingsName FROM Setup");
+        rows = PrefsModule::PelSettingsDB->SQLSelect("SELECT ID, SettingsName FROM Setup");
         if (!rows)
             qWarning("The settings sets could not be listed: %s", PrefsModule::PelSettingsDB->ErrorMessage().c_str());
     }
@@ -339,6 +345,7 @@ void CommandWindow::PopulateSettingsList()
         SettingsPop2->AddSeparator();
         for (; !rows->Eof(); rows->MoveNext()) {
             const std::string name = rows->Field("SettingsName").StringValue();
+            setIds_.push_back(rows->Field("ID").StringValue());
             SettingsPop->AddRow(name);
             SettingsPop2->AddRow(name);
         }
@@ -348,8 +355,13 @@ void CommandWindow::PopulateSettingsList()
         SettingsPop->AddRow(kManagerRow);
         SettingsPop2->AddRow(kManagerRow);
     }
-    SettingsPop->setListIndex(0);
-    SettingsPop2->setListIndex(0);
+    auto rowOfSet = [this](const std::string& id) {
+        if (id.empty()) return 0;
+        const auto it = std::find(setIds_.begin(), setIds_.end(), id);
+        return it == setIds_.end() ? 0 : static_cast<int>(it - setIds_.begin()) + 2;
+    };
+    SettingsPop->setListIndex(rowOfSet(keep1));
+    SettingsPop2->setListIndex(rowOfSet(keep2));
 }
 
 void CommandWindow::SettingsChanged(int show)
@@ -360,6 +372,10 @@ void CommandWindow::SettingsChanged(int show)
         SettingsDeleteWindow();
         return;
     }
+    // The manager's row is no choice of a set: the set chosen before it is the one to come back to.
+    const int setRow = p.SettingsPop->ListIndex() - 2;
+    chosenSetId_[show == 2 ? 1 : 0] =
+        setRow >= 0 && setRow < static_cast<int>(setIds_.size()) ? setIds_[static_cast<size_t>(setRow)] : "";
     if (sameText(p.DirectoryNameText->Text(), kNoFolder)) return;
     if (sameText(text, kSetsPlaceholder)) {
         if (!isRunning(show)) p.StartSlideshowBtn->setEnabled(false);
@@ -418,7 +434,9 @@ void CommandWindow::panelStopped(int show)
     p.NextBtn->setEnabled(false);
     p.PreviewCanvas->setBackdrop(ProjectPictures::Pellucarte_No_Preview());
     p.SlideSpeedArrows->setEnabled(false);
-    HideCommandWindowBtn->setEnabled(Items::SlideShowRunning);
+    showPlayState(show);
+    // The operator may hide the controls while any show runs.
+    HideCommandWindowBtn->setEnabled(Items::SlideShowRunning || Items::SlideShow1Running);
 }
 
 bool CommandWindow::runShow(int show, const platform::FolderItem& folder)
@@ -427,7 +445,27 @@ bool CommandWindow::runShow(int show, const platform::FolderItem& folder)
     // A start runs on a fresh window: a hidden one still waiting for its close after a failed start
     // is closed first too.
     if (class SlideShowWindow* open = existingShow(show); open && (open->Visible() || open->closing())) open->Close();
-    return openShow(show).run(shown);
+    class SlideShowWindow& window = openShow(show);
+    followPlayState(show, window);
+    return window.run(shown);
+}
+
+// The play button shows what the show does, however its slide timer came to play or pause: the
+// button, the show window's keys, or a rescan that plays a paused show again.
+void CommandWindow::followPlayState(int show, class SlideShowWindow& window)
+{
+    QObject::connect(window.Timer1, &platform::Timer::stateChanged, this, [this, show] { showPlayState(show); });
+    showPlayState(show);
+}
+
+void CommandWindow::showPlayState(int show)
+{
+    ShowPanel& p = panel(show);
+    const class SlideShowWindow* window = existingShow(show);
+    // No show: the button as laid out.
+    const bool playing = !window || (window->Timer1->Mode() != 0 && window->Timer1->Enabled());
+    p.IsPlaying = !playing;
+    p.Playbtn->setIcon(playing ? ProjectPictures::Pause_Btn() : ProjectPictures::Play_Btn());
 }
 
 // ---- steering ----

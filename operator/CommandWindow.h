@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/FolderItem.h"
 #include "platform/Window.h"
@@ -114,7 +115,8 @@ public:
     // A control by its name, or null.
     platform::Control* control(const std::string& name) const;
 
-    // Refills both settings-set lists from the settings database and selects their first rows.
+    // Refills both settings-set lists from the settings database. Each list stays on the set it
+    // showed while that set is still stored, else it goes to its first row.
     void PopulateSettingsList();
 
     // The Start buttons' action: starts the show, or stops it when it runs.
@@ -175,9 +177,15 @@ private:
     void applyStartRule(int show);
     void placeAnchored();
     void moveShow(int show, int monitor);
+    void followPlayState(int show, class SlideShowWindow& window);
+    void showPlayState(int show);
 
     ShowPanel panel1_, panel2_;
     std::map<std::string, platform::Control*> controls_;
+    // The ID of each set row of the lists (the rows after the first separator), and the ID of the
+    // set each panel last chose ("" for none), so that a refill can find it again.
+    std::vector<std::string> setIds_;
+    std::string chosenSetId_[2];
 };
 
 // The operator window, made and opened when none is open.

@@ -29,8 +29,10 @@ void Timer::setMode(int mode)
 {
     if (mode < 0 || mode > 2) mode = 0;
     if (mode == 2 && mode_ == 2 && timer_.isActive()) return;   // already repeating: keep its count
+    const bool changed = mode != mode_;
     mode_ = mode;
     apply();
+    if (changed) emit stateChanged();
 }
 
 void Timer::setPeriod(int ms)
@@ -45,6 +47,7 @@ void Timer::setEnabled(bool enabled)
     if (enabled == enabled_) return;
     enabled_ = enabled;
     apply();
+    emit stateChanged();
 }
 
 void Timer::Reset()
@@ -58,6 +61,7 @@ void Timer::fire()
     if (mode_ == 1) {
         mode_ = 0;
         timer_.stop();
+        emit stateChanged();
     }
     if (Action) {
         auto action = Action;   // the action may replace itself or destroy the timer's owner

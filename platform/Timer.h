@@ -33,6 +33,10 @@ public:
 
     bool isRunning() const { return timer_.isActive(); }
 
+signals:
+    // The mode or the enabled state changed, by code or by a single shot spent.
+    void stateChanged();
+
 private:
     void fire();
     void apply();

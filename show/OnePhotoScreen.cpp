@@ -10,6 +10,7 @@
 #include "platform/Turn.h"
 #include "show/CaptionTag.h"
 #include "show/PhotoFrame.h"
+#include "show/SkippedPhotos.h"
 
 using platform::Graphics;
 using platform::Picture;
@@ -154,14 +155,14 @@ Picture composeOnePhotoFile(const std::string& photoPath, const ScreenSetup& set
     // Read once: the header's size and orientation give the geometry, the same bytes the picture.
     const platform::PhotoFile photo = platform::readPhotoFile(path);
     if (!photo) {
-        qWarning("Photo skipped, %s: %s", qPrintable(path), photo.error.c_str());
+        logSkippedPhoto(path, photo.error);
         return {};
     }
     const QSize upright = photo.uprightSize();
     const OnePhotoGeometry g = onePhotoGeometry(setup, upright.width(), upright.height());
     const platform::JpegDecoded decoded = platform::decodeUpright(photo, QSize(g.w, g.h));
     if (!decoded) {
-        qWarning("Photo skipped, %s: %s", qPrintable(path), decoded.error.c_str());
+        logSkippedPhoto(path, decoded.error);
         return {};
     }
     return composeOnePhoto(decoded.picture, decoded.fullSize, QFileInfo(path).fileName().toStdString(), setup, rule);

@@ -1,5 +1,7 @@
 #include "show/SlideShowWindow.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QString>
 
@@ -226,6 +228,21 @@ void SlideShowWindow::Striparray()
     // the show still. A paused one plays from now.
     Timer1->setMode(2);
     Timer1->setEnabled(true);
+}
+
+void SlideShowWindow::changeShowFolder(const platform::FolderItem& folder)
+{
+    CurrentDirectory = folder;
+    files.clear();
+    CheckFolder(folder);
+    index = static_cast<int>(files.size()) - 1;   // the next step wraps to the first photo
+    // Arrivals still waiting from the old folder are no longer this show's photos.
+    const std::string kept = QDir::cleanPath(QString::fromStdString(folder.AbsolutePath())).toStdString();
+    for (int i = NewArrival.Count() - 1; i >= 0; --i) {
+        const std::string key = NewArrival.Key(i);
+        const QString proxy = QString::fromStdString(NewArrival.Value(key));
+        if (QFileInfo(proxy).absoluteDir().absolutePath().toStdString() != kept) NewArrival.Remove(key);
+    }
 }
 
 void SlideShowWindow::getnext(int step)

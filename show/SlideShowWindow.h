@@ -61,6 +61,9 @@ public:
     // Lists the show folder again and plays the slide timer: a paused show from now, a playing one
     // on its own count. The index stays.
     void Striparray();
+    // A new show folder chosen while the show runs: listed now, its first photo next; the slide
+    // timer is left as it is.
+    void changeShowFolder(const platform::FolderItem& folder);
     // Moves the index by step and composes the screen there. A step on an empty list does nothing.
     void getnext(int step);
     // The screen of the current step by the set's images per row; none when nothing could be composed.

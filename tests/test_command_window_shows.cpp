@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "editor/SettingsRow.h"
+#include "intake/SelectFolderWindow.h"
 #include "operator/CommandWindow.h"
+#include "operator/SettingsDeleteWindow.h"
 #include "platform/BevelButton.h"
 #include "platform/BusyWheel.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
 #include "platform/Database.h"
+#include "platform/FolderChooser.h"
 #include "platform/Label.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
@@ -274,6 +277,50 @@ TEST_F(PanelTest, ReturnPressesTheDefaultStartButton)
     EXPECT_EQ(w.StartSlideshowBtn->Caption(), "Stop");
 }
 
+// Return in an interval field commits it as leaving the field does. Show 1's Start button, the
+// window's default button after an automatic start, reads "Stop" then: Return must not stop it.
+TEST_F(PanelTest, ReturnInAnIntervalFieldCommitsItAndNeverStopsAShow)
+{
+    addSets({"One up"});
+    const FolderItem second = photoFolder("second", 2);
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+    ready(w, 2, "One up", "Monitor 1", second);
+    click(w.StartSlideshowBtn);
+    click(w.StartSlideshowBtn1);
+    w.StartSlideshowBtn->setDefault(true);
+    ASSERT_TRUE(w.isRunning(1) && w.isRunning(2));
+
+    const struct { int show; const char* typed; const char* text; int period; } cases[] = {
+        {1, "7", "7", 7000},
+        {2, "4.5", "4.5", 4500},
+        {2, "25", "10", 10000},
+        {1, "0", "1", 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.show) + ": " + c.typed);
+        platform::TextField* field = w.panel(c.show).SlideSpeedText;
+        field->setText("");
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(w.isRunning(1) && w.isRunning(2));
+        ASSERT_NE(SlideShowWindowIfOpen(1), nullptr);
+        ASSERT_NE(SlideShowWindowIfOpen(2), nullptr);
+        EXPECT_EQ(field->Text(), c.text);
+        EXPECT_EQ(SlideShowWindowIfOpen(c.show)->Timer1->Period(), c.period);
+    }
+
+    // A stopped show's default Start button still answers Return, with the interval just typed.
+    click(w.StartSlideshowBtn1);
+    ASSERT_TRUE(w.StartSlideshowBtn1->Default());
+    w.SlideSpeedText1->setText("");
+    QTest::keyClicks(w.SlideSpeedText1, "6");
+    QTest::keyClick(w.SlideSpeedText1, Qt::Key_Return);
+    EXPECT_TRUE(w.isRunning(1));
+    ASSERT_TRUE(w.isRunning(2));
+    EXPECT_EQ(SlideShowWindowIfOpen(2)->Timer1->Period(), 6000);
+}
+
 TEST_F(PanelTest, StartWithTheFolderGoneWarnsAndStopAlwaysWorks)
 {
     addSets({"One up"});
@@ -445,15 +492,16 @@ TEST_F(PanelTest, StepsOnAnEmptiedListLeaveTheHoldingPictureAlone)
     EXPECT_EQ(shown.pixel(640, 512), holding.image().pixel(640, 512));
 }
 
-TEST_F(PanelTest, HideControlsAfterAStopFollowsShowOne)
+TEST_F(PanelTest, HideControlsStaysUsableWhileAnyShowRuns)
 {
     addSets({"One up"});
     const FolderItem second = photoFolder("second", 2);
     struct Case { const char* what; bool startOne, startTwo; int stop; bool hideEnabled; };
     const Case cases[] = {
-        {"stop show 1 while show 2 runs", true, true, 1, false},
+        {"stop show 1 while show 2 runs: show 2 runs alone", true, true, 1, true},
         {"stop show 2 while show 1 runs", true, true, 2, true},
         {"stop show 2 alone", false, true, 2, false},
+        {"stop show 1 alone", true, false, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -463,12 +511,25 @@ TEST_F(PanelTest, HideControlsAfterAStopFollowsShowOne)
         if (c.startOne) click(w.StartSlideshowBtn);
         if (c.startTwo) click(w.StartSlideshowBtn1);
         ASSERT_EQ(w.isRunning(1), c.startOne);
-        ASSERT_TRUE(w.isRunning(2));
+        ASSERT_EQ(w.isRunning(2), c.startTwo);
         click(w.panel(c.stop).StartSlideshowBtn);
         EXPECT_EQ(w.HideCommandWindowBtn->isEnabled(), c.hideEnabled);
         for (int show : {1, 2})
             if (class SlideShowWindow* open = SlideShowWindowIfOpen(show)) open->Close();
     }
+
+    SCOPED_TRACE("show 1 fails to start while show 2 runs");
+    addSets({"Gone"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "Gone", "Monitor 2", photos);
+    ready(w, 2, "One up", "Monitor 1", second);
+    click(w.StartSlideshowBtn1);
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->SQLExecute("DELETE FROM Setup WHERE SettingsName = 'Gone'"));
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+    click(w.StartSlideshowBtn);
+    ASSERT_FALSE(w.isRunning(1));
+    ASSERT_TRUE(w.isRunning(2));
+    EXPECT_TRUE(w.HideCommandWindowBtn->isEnabled());
 }
 
 TEST_F(PanelTest, HideControlsHidesTheWindowWhileTheShowRuns)
@@ -504,35 +565,87 @@ TEST_F(PanelTest, AStartWhileTheShowsWindowIsOpenRunsTheShowInANewWindow)
     EXPECT_EQ(w.StartSlideshowBtn->Caption(), "Stop");
 }
 
-TEST_F(PanelTest, PlayIconFollowsThePressesNotTheSlideTimer)
+// A folder chosen for a running show: the show is not restarted, but its next screens come from
+// the new folder, the one its panel names and its watch follows.
+TEST_F(PanelTest, AFolderChosenForARunningShowIsShownFromTheNextTick)
 {
     addSets({"One up"});
     class CommandWindow& w = testsupport::freshCommandWindow();
     ready(w, 1, "One up", "Monitor 2", photos);
     click(w.StartSlideshowBtn);
-    click(w.Playbtn);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return w.panel(1).IsPlaying; }, 2000));
-    ASSERT_EQ(SlideShowWindowIfOpen(1)->Timer1->Mode(), 0);
+    class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+    ASSERT_NE(show, nullptr);
+    show->NewArrival.set("99.jpg", dir.filePath("photos/proxy/99.jpg").toStdString());   // still waiting
 
-    // Stopped while paused and started again: the new window plays, the icon still says "play".
-    click(w.StartSlideshowBtn);
+    QDir(dir.path()).mkpath("evening");
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        fixtures::writeFile(dir.filePath(QString("evening/") + name), fixtures::makeJpeg(fixtures::flat(300, 200, Qt::white)));
+    platform::SelectFolderScript::enable(true);
+    platform::SelectFolderScript::clear();
+    platform::SelectFolderScript::queue(dir.filePath("evening").toStdString());
+    w.PushButton1->Push();
+    ASSERT_NE(intake::SelectFolderWindowIfOpen(), nullptr);
+    intake::SelectFolderWindowIfOpen()->NextBtn->Push();
+    platform::SelectFolderScript::clear();
+    platform::SelectFolderScript::enable(false);
+
+    ASSERT_EQ(SlideShowWindowIfOpen(1), show) << "the show is not restarted";
+    EXPECT_EQ(show->Timer1->Mode(), 2);
+    EXPECT_EQ(w.DirectoryNameText->Text(), "evening");
+    EXPECT_FALSE(show->NewArrival.HasKey("99.jpg")) << "an arrival of the old folder is not featured";
+    const QString proxies = QDir::cleanPath(dir.filePath("evening/proxy"));
+    for (int tick = 0; tick < 4; ++tick) {
+        SCOPED_TRACE(tick);
+        show->Timer1_Action();
+        const FolderItem& shown = show->files.at(static_cast<size_t>(show->index));
+        EXPECT_EQ(QDir::cleanPath(QString::fromStdString(shown.Parent().AbsolutePath())), proxies);
+        EXPECT_TRUE(fixtures::near(fixtures::sample(show->p.image(), show->p.width() / 2, show->p.height() / 2), Qt::white));
+    }
+}
+
+// The icon shows what the show does: the pause icon while it plays, the play icon while paused.
+TEST_F(PanelTest, PlayIconFollowsTheShowsRealState)
+{
+    addSets({"One up"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
     click(w.StartSlideshowBtn);
     class SlideShowWindow* show = SlideShowWindowIfOpen(1);
     ASSERT_NE(show, nullptr);
+    auto showsPlaying = [&] { return !w.panel(1).IsPlaying && samePicture(w.Playbtn->Icon(), ProjectPictures::Pause_Btn()); };
+    auto showsPaused = [&] { return w.panel(1).IsPlaying && samePicture(w.Playbtn->Icon(), ProjectPictures::Play_Btn()); };
+    EXPECT_TRUE(showsPlaying());
+
+    click(w.Playbtn);
+    ASSERT_EQ(show->Timer1->Mode(), 0);
+    ASSERT_TRUE(testsupport::waitUntil(showsPaused, 2000));
+
+    // A photo arrives: the rescan plays the paused show again, and the button says so.
+    fixtures::writeFile(dir.filePath("photos/05.jpg"), fixtures::makeJpeg(fixtures::flat(300, 200, Qt::white)));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return show->Timer1->Mode() == 2; }, 8000)) << "no folder report";
+    EXPECT_TRUE(testsupport::waitUntil(showsPlaying, 2000));
+    click(w.Playbtn);
+    EXPECT_EQ(show->Timer1->Mode(), 0) << "the press pauses the playing show";
+    EXPECT_TRUE(testsupport::waitUntil(showsPaused, 2000));
+
+    // Stopped while paused and started again: the new window plays, with the pause icon.
+    click(w.StartSlideshowBtn);
+    click(w.StartSlideshowBtn);
+    show = SlideShowWindowIfOpen(1);
+    ASSERT_NE(show, nullptr);
     EXPECT_EQ(show->Timer1->Mode(), 2);
     testsupport::runEventsFor(30);
-    EXPECT_TRUE(w.panel(1).IsPlaying);
-    EXPECT_TRUE(samePicture(w.Playbtn->Icon(), ProjectPictures::Play_Btn()));
+    EXPECT_TRUE(showsPlaying());
 
-    // The window's own pause key leaves the icon alone too; the next press pauses and flips it.
+    // The window's own pause key shows on the button too; the next press plays again.
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QCoreApplication::sendEvent(show, &space);
     EXPECT_EQ(show->Timer1->Mode(), 0);
-    EXPECT_TRUE(samePicture(w.Playbtn->Icon(), ProjectPictures::Play_Btn()));
+    EXPECT_TRUE(showsPaused());
     click(w.Playbtn);
-    EXPECT_EQ(show->Timer1->Mode(), 2) << "a paused timer plays again, whatever the icon shows";
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !w.panel(1).IsPlaying; }, 2000));
-    EXPECT_TRUE(samePicture(w.Playbtn->Icon(), ProjectPictures::Pause_Btn()));
+    EXPECT_EQ(show->Timer1->Mode(), 2);
+    testsupport::runEventsFor(30);
+    EXPECT_TRUE(showsPlaying());
 }
 
 TEST_F(PanelTest, IntervalFieldAndArrowsKeepOneToTenSeconds)
@@ -643,20 +756,46 @@ TEST_F(PanelTest, MonitorChoiceMovesTheOtherShowOffTheSameMonitor)
     EXPECT_TRUE(w.StartSlideshowBtn->isEnabled());
 }
 
-TEST_F(PanelTest, RefillKeepsARunningShowsStopButton)
+// A refill (after a save in the editor or the wizard, or the manager's Ok) keeps each list on the
+// set it showed while that set is stored, so the panels, the running shows and the saved start-up
+// state agree. A set that is gone leaves its list on the first row; a running show keeps its Stop.
+TEST_F(PanelTest, RefillKeepsEachListOnItsSetWhileTheSetIsStored)
 {
-    addSets({"One up"});
+    addSets({"One up", "Other"});
     class CommandWindow& w = testsupport::freshCommandWindow();
     ready(w, 1, "One up", "Monitor 2", photos);
     click(w.StartSlideshowBtn);
-    chooseFolder(w, 2, photos);
-    pick(w.SettingsPop2, "One up");
-    pick(w.MonitorPop1, "Monitor 1");
+    ready(w, 2, "Other", "Monitor 1", photos);
     ASSERT_TRUE(w.StartSlideshowBtn1->isEnabled());
 
+    addSets({"Added"});
     w.PopulateSettingsList();
-    EXPECT_EQ(w.SettingsPop->Text(), "Select Slideshow Settings...");
+    EXPECT_EQ(w.SettingsPop->Text(), "One up");
+    EXPECT_EQ(w.SettingsPop2->Text(), "Other");
+    EXPECT_GE(w.SettingsPop->FindRow("Added"), 0);
     EXPECT_TRUE(w.StartSlideshowBtn->isEnabled()) << "Stop stays usable";
+    EXPECT_TRUE(w.StartSlideshowBtn1->isEnabled()) << "a stopped panel keeps its Start";
+
+    // The manager's row picked before the refill: the list comes back to the set chosen before it.
+    w.SettingsPop->setListIndex(w.SettingsPop->FindRow("Add/Remove..."));
+    ASSERT_NE(SettingsDeleteWindowIfOpen(), nullptr);
+    SettingsDeleteWindowIfOpen()->Close();
+    w.PopulateSettingsList();
+    EXPECT_EQ(w.SettingsPop->Text(), "One up");
+
+    // A renamed set is still the set the panel showed.
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->SQLExecute("UPDATE Setup SET SettingsName = 'Renamed' WHERE SettingsName = 'Other'"));
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+    w.PopulateSettingsList();
+    EXPECT_EQ(w.SettingsPop2->Text(), "Renamed");
+
+    // Both sets gone.
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->SQLExecute("DELETE FROM Setup WHERE SettingsName <> 'Added'"));
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+    w.PopulateSettingsList();
+    EXPECT_EQ(w.SettingsPop->ListIndex(), 0);
+    EXPECT_EQ(w.SettingsPop2->ListIndex(), 0);
+    EXPECT_TRUE(w.StartSlideshowBtn->isEnabled()) << "a running show can always be stopped";
     EXPECT_FALSE(w.StartSlideshowBtn1->isEnabled()) << "a stopped panel waits for a set again";
 }
 
@@ -677,4 +816,33 @@ TEST_F(PanelTest, PreviewRepaintDrawsShowOnesScreenOnlyWhileItRuns)
         << "the middle of the preview is the middle of the screen";
     show->p = platform::Picture();
     EXPECT_EQ(w.PreviewCanvas->grab().toImage(), stopped) << "no screen yet: only the backdrop";
+}
+
+// A photo the show cannot use is logged once, not at every pass; again only once it has changed.
+TEST_F(PanelTest, APhotoThatCannotBeShownIsLoggedOncePerChange)
+{
+    addSets({"One up"});
+    const QString bad = dir.filePath("photos/02.jpg");
+    fixtures::writeFile(bad, "not a photo");
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+
+    static QStringList skipped;
+    skipped.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.startsWith("Photo skipped")) skipped << text;
+    });
+    auto passes = [&](int count) {
+        for (int i = 0; i < count * 4; ++i) click(w.NextBtn);
+    };
+    click(w.StartSlideshowBtn);
+    passes(3);
+    const int afterThreePasses = skipped.size();
+    fixtures::writeFile(bad, "still not a photo, and longer");
+    passes(2);
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(afterThreePasses, 1) << skipped.join("\n").toStdString();
+    ASSERT_EQ(skipped.size(), 2) << skipped.join("\n").toStdString();
+    for (const QString& line : skipped) EXPECT_TRUE(line.contains("02.jpg")) << line.toStdString();
 }

@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "StartupStateFixture.h"
+#include "editor/PrefsWindow.h"
+#include "operator/SettingsDeleteWindow.h"
+#include "platform/ListBox.h"
+#include "wizard/WizardWindow.h"
 #include "platform/Application.h"
+#include "platform/BevelButton.h"
 #include "platform/CheckBox.h"
 #include "platform/Label.h"
 #include "platform/PopupMenu.h"
@@ -74,6 +79,64 @@ TEST_F(StartupStateTest, QuitPromptSavesOnYesAndKeepsTheLastRowOnNo)
         EXPECT_EQ(CommandWindowIfOpen(), nullptr) << "the close goes on whatever the answer";
         EXPECT_EQ(startupRows(), c.oldRowKept ? oldRows : c.rows);
     }
+}
+
+// A live night: both shows run while sets are edited (one renamed) and added. The operator's lists
+// keep the running shows' sets, so quitting with Yes saves them and the next start restores both.
+TEST_F(StartupStateTest, SetsEditedAndAddedWhileBothShowsRunComeBackAtTheNextStart)
+{
+    writeStartupRow({"Alpha", "one", "3", "Monitor 2", "False"}, {"Beta", "two", "3", "Monitor 1", "False"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ASSERT_TRUE(Items::SlideShowRunning && Items::SlideShow1Running);
+    w.Show();   // brought back, as by a click on a show window
+
+    auto press = [](QWidget* button) {
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(4, 4));
+        testsupport::runEventsFor(1);
+    };
+
+    // Show 2's set renamed in the editor, reached through the list's manager row.
+    pick(w.SettingsPop2, "Add/Remove...");
+    class SettingsDeleteWindow* manager = SettingsDeleteWindowIfOpen();
+    ASSERT_NE(manager, nullptr);
+    for (int row = 0; row < manager->SettingsListBox->RowCount(); ++row)
+        if (manager->SettingsListBox->Cell(row, 0) == "Beta") manager->SettingsListBox->setListIndex(row);
+    press(manager->EditSettingsBtn);
+    ASSERT_NE(PrefsWindowIfOpen(), nullptr);
+    PrefsWindowIfOpen()->SettingsNameText->setText("Beta late");
+    press(PrefsWindowIfOpen()->PushButton1);
+    ASSERT_EQ(PrefsWindowIfOpen(), nullptr) << "saved";
+
+    // A new set built in the wizard.
+    press(w.PushButton2);
+    class WizardWindow* wizard = WizardWindowIfOpen();
+    ASSERT_NE(wizard, nullptr);
+    for (platform::PushButton* next : {wizard->PushButton3, wizard->PushButton4, wizard->PushButton5, wizard->PushButton6})
+        next->Push();
+    wizard->SettingsNameText->setText("Encore");
+    press(wizard->PushButton16);
+    ASSERT_EQ(WizardWindowIfOpen(), nullptr) << "saved";
+
+    EXPECT_GE(w.SettingsPop->FindRow("Encore"), 0);
+    EXPECT_EQ(w.SettingsPop->Text(), "Alpha");
+    EXPECT_EQ(w.SettingsPop2->Text(), "Beta late");
+    EXPECT_TRUE(w.StartSlideshowBtn->isEnabled() && w.StartSlideshowBtn1->isEnabled());
+
+    MessageBoxScript::queue(BoxAnswer::Yes);
+    w.close();
+    EXPECT_EQ(startupRows(), (Rows{{"Alpha", path("one"), "3", "Monitor 2", "False", "Beta late", path("two"), "3",
+                                    "Monitor 1", "False"}}));
+
+    for (int show : {1, 2})
+        if (class SlideShowWindow* open = SlideShowWindowIfOpen(show)) open->Close();
+    testsupport::runEventsFor(1);
+    ASSERT_FALSE(Items::SlideShowRunning || Items::SlideShow1Running);
+    class CommandWindow& next = testsupport::freshCommandWindow();
+    EXPECT_TRUE(Items::SlideShowRunning);
+    EXPECT_TRUE(Items::SlideShow1Running);
+    EXPECT_EQ(next.SettingsPop->Text(), "Alpha");
+    EXPECT_EQ(next.SettingsPop2->Text(), "Beta late");
 }
 
 TEST_F(StartupStateTest, FailedSaveKeepsThePreviousRow)
