@@ -79,7 +79,7 @@ TEST_F(WindowTexts, EditorFrameAndControls)
         {"FolderCheckBox", "Output to Folder", "", nullptr, Starts::Disabled},
         {"DovecraneCheckBox", "Output to Dovecrane", "", nullptr, Starts::Disabled},
         {"AlignLeftBtn", "", "Align Text Left", "left_align_icon"},
-        {"AlignCenterBtn", "", "Align Text Center"},
+        {"AlignCenterBtn", "", "Align Text Center", "center_align_on_icon"},   // turned on as the font group opens
         {"AlignRightBtn", "", "Align Text Right", "right_align_icon"},
         // Display Grid.
         {"StaticText3", "+"},
@@ -279,7 +279,7 @@ TEST_F(WindowTexts, WizardFrameAndPages)
         {"FolderCheckBox", "Output to Folder", "", nullptr, Starts::Disabled},
         {"DovecraneCheckBox", "Output to Dovecrane", "", nullptr, Starts::Disabled},
         {"AlignLeftBtn", "", "Align Text Left", "left_align_icon"},
-        {"AlignCenterBtn", "", "Align Text Center"},
+        {"AlignCenterBtn", "", "Align Text Center", "center_align_on_icon"},   // turned on as the font group opens
         {"AlignRightBtn", "", "Align Text Right", "right_align_icon"},
     });
 }
