@@ -12,6 +12,7 @@
 #include "operator/SettingsDeleteWindow.h"
 #include "platform/BevelButton.h"
 #include "platform/Database.h"
+#include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
@@ -290,11 +291,21 @@ TEST_F(SettingsManagerTest, OpenedFromTheOperatorListsAndOkRefillsThem)
 {
     class CommandWindow& w = testsupport::freshCommandWindow();
     const int before = w.SettingsPop->RowCount();
-    w.StartSlideshowBtn1->setEnabled(true);   // as a panel ready to start leaves it
-    w.SettingsPop2->setListIndex(w.SettingsPop2->FindRow("Add/Remove..."));
+    // With a folder and a monitor chosen a set's name would turn Start on and the placeholder off;
+    // "Add/Remove..." leaves it as it was, on or off.
+    w.DirectoryNameText1->setText("Folder");
+    w.MonitorPop1->setListIndex(w.MonitorPop1->FindRow("Monitor 1"));
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "Start on" : "Start off");
+        w.SettingsPop2->setListIndex(0);
+        if (class SettingsDeleteWindow* open = SettingsDeleteWindowIfOpen()) open->Close();
+        testsupport::runEventsFor(1);
+        w.StartSlideshowBtn1->setEnabled(enabled);
+        w.SettingsPop2->setListIndex(w.SettingsPop2->FindRow("Add/Remove..."));
+        ASSERT_NE(SettingsDeleteWindowIfOpen(), nullptr);
+        EXPECT_EQ(w.StartSlideshowBtn1->isEnabled(), enabled) << "Start is left as it was";
+    }
     class SettingsDeleteWindow* m = SettingsDeleteWindowIfOpen();
-    ASSERT_NE(m, nullptr);
-    EXPECT_TRUE(w.StartSlideshowBtn1->isEnabled()) << "Start is left as it was";
 
     m->SettingsListBox->setListIndex(rowOf(*m->SettingsListBox, "Alpha"));
     MessageBoxScript::queue(BoxAnswer::OK);
