@@ -15,6 +15,7 @@
 #include "platform/TextField.h"
 #include "platform/UpDownArrows.h"
 #include "settings/Items.h"
+#include "support/ControlText.h"
 #include "support/OperatorWindow.h"
 #include "support/Wait.h"
 
@@ -26,6 +27,11 @@ std::vector<std::string> rowsOf(const platform::PopupMenu* pop)
     for (int i = 0; i < pop->RowCount(); ++i) rows.push_back(pop->IsSeparator(i) ? "-" : pop->RowText(i));
     return rows;
 }
+
+using testsupport::projectPicture;
+using testsupport::samePicture;
+using testsupport::shownPicture;
+using testsupport::shownText;
 
 class CommandWindowTest : public ::testing::Test {
 protected:
@@ -74,8 +80,9 @@ TEST_F(CommandWindowTest, PanelsStartStopped)
             EXPECT_FALSE(off->Enabled()) << off->Name();
         EXPECT_FALSE(p.Playbtn->isEnabled());
         EXPECT_FALSE(p.IsPlaying);
-        EXPECT_FALSE(p.Playbtn->Icon().isNull()) << "Pause_Btn";
-        EXPECT_FALSE(p.PreviewCanvas->Backdrop().isNull()) << "Pellucarte_No_Preview";
+        EXPECT_TRUE(samePicture(p.Playbtn->Icon(), projectPicture("Pause_Btn")));
+        EXPECT_FALSE(samePicture(p.Playbtn->Icon(), projectPicture("Play_Btn")));
+        EXPECT_TRUE(samePicture(p.PreviewCanvas->Backdrop(), projectPicture("Pellucarte_No_Preview")));
         EXPECT_EQ(p.StartSlideshowBtn->Caption(), "Start");
         EXPECT_FALSE(p.StartSlideshowBtn->Default());
         EXPECT_EQ(p.DirectoryNameText->Text(), "Not Selected");
@@ -87,6 +94,69 @@ TEST_F(CommandWindowTest, PanelsStartStopped)
     EXPECT_FALSE(w.HideCommandWindowBtn->Enabled());
     EXPECT_TRUE(w.PushButton2->Enabled());
     EXPECT_FALSE(w.UpdateText->Visible());
+}
+
+// Every control as the window shows it once opened on two screens: caption, help tag, icon or
+// backdrop, enabled, visible. Show 2's twin shows the same as show 1's control.
+TEST_F(CommandWindowTest, EveryControlShowsWhatItsTableSays)
+{
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    const struct {
+        const char* name;
+        const char* twin;
+        const char* text;
+        const char* helpTag;
+        const char* picture;
+        bool enabled, visible;
+    } controls[] = {
+        {"GroupBox1", "GroupBox2", "", "", nullptr, true, true},
+        {"PreviewCanvas", "PreviewCanvas1", "", "", "Pellucarte_No_Preview", true, true},
+        {"SlideSpeedText", "SlideSpeedText1", "3", "Change slideshow interval.", nullptr, true, true},
+        {"SlideSpeedArrows", "SlideSpeedArrows1", "", "Click to change slideshow interval.", nullptr, false, true},
+        {"MonitorPop", "MonitorPop1", "Select a Monitor...", "", nullptr, true, true},
+        {"PrevBtn", "PrevBtn1", "", "Previous Page", "Prev_Btn", false, true},
+        {"Playbtn", "Playbtn1", "", "Play/Pause Slideshow", "Pause_Btn", false, true},
+        {"NextBtn", "NextBtn1", "", "Next Page", "Next_Btn", false, true},
+        {"SlideshowGroup", "SlideShow1Group", "", "", nullptr, true, true},
+        {"StaticText2", "StaticText3", "SlideShow Folder:", "", nullptr, true, true},
+        {"DirectoryNameText", "DirectoryNameText1", "Not Selected", "", nullptr, true, true},
+        {"PushButton1", "PushButton3", "Select...", "Select the source of your slideshow.", nullptr, true, true},
+        {"SettingsPop", "SettingsPop2", "Select Slideshow Settings...", "Select a slideshow preset.", nullptr, true, true},
+        {"StartSlideshowBtn", "StartSlideshowBtn1", "Start", "Start the slideshow.", nullptr, false, true},
+        {"Portrait1", "Portrait2", "Portrait Display", "", nullptr, true, true},
+        {"FileUpdateText", "FileUpdateText1", "Updating Files", "", nullptr, true, false},
+        {"FileUpdateWheel", "FileUpdateWheel1", "", "", nullptr, true, false},
+        // Two screens: the Open shows the width toggle, set for narrowing.
+        {"ResizeBtn", nullptr, "", "Show Single Slideshow Controls", "Contract", true, true},
+        {"HideCommandWindowBtn", nullptr, "Hide Controls", "Hide the control window.", nullptr, false, true},
+        {"PushButton2", nullptr, "Create Slideshow Settings...", "Create a new slideshow preset.", nullptr, true, true},
+        {"UpdateText", nullptr, "Pellucarte Update is Available!", "", nullptr, true, false},
+    };
+    for (const auto& row : controls) {
+        for (const char* name : {row.name, row.twin}) {
+            if (!name) continue;
+            SCOPED_TRACE(name);
+            const platform::Control* c = w.control(name);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(shownText(c), row.text);
+            EXPECT_EQ(c->HelpTag(), row.helpTag);
+            const platform::Picture* picture = shownPicture(c);
+            if (row.picture) {
+                ASSERT_NE(picture, nullptr);
+                EXPECT_TRUE(samePicture(*picture, projectPicture(row.picture))) << row.picture;
+            } else if (picture) {
+                EXPECT_TRUE(picture->isNull());
+            }
+            EXPECT_EQ(c->Enabled(), row.enabled);
+            EXPECT_EQ(c->Visible(), row.visible);
+        }
+    }
+    for (const char* label : {"FileUpdateText", "FileUpdateText1", "UpdateText"}) {
+        const QWidget* l = w.control(label)->asWidget();
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(201, 0, 0)) << label;
+    }
+    EXPECT_TRUE(w.FileUpdateText->asWidget()->font().bold());
+    EXPECT_TRUE(w.UpdateText->asWidget()->font().underline());
 }
 
 TEST_F(CommandWindowTest, ShowTwosPanelSitsWhereItsTableSays)

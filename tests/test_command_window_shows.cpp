@@ -696,7 +696,14 @@ TEST_F(PanelTest, PreviousStepsBackByTwoOnATwoPerRowSet)
     addSets({"Two up"}, 2);
     addSets({"One up"}, 1);
     const FolderItem many = photoFolder("many", 8);
-    for (const auto& [set, stride] : {std::pair{"Two up", -2}, std::pair{"One up", -1}}) {
+    // Photos 1 to 8 behind the list's empty first entry. On monitor 2 (1280 x 1024) at shrink 10 a
+    // two-per-row cell is 640 - 102 = 538, so one row: each screen looks at two photos and leaves the
+    // index on its second. Start, Next, Next: photos 5 and 6; Previous steps back to 4 and shows 4, 5.
+    const struct { const char* set; int stride, before, after; } cases[] = {
+        {"Two up", -2, 6, 5},
+        {"One up", -1, 3, 2},
+    };
+    for (const auto& [set, stride, shownBefore, landsOn] : cases) {
         SCOPED_TRACE(set);
         class CommandWindow& w = testsupport::freshCommandWindow();
         ready(w, 1, set, "Monitor 2", many);
@@ -706,8 +713,10 @@ TEST_F(PanelTest, PreviousStepsBackByTwoOnATwoPerRowSet)
         click(w.NextBtn);
         click(w.NextBtn);
         const int before = show->index;
+        EXPECT_EQ(before, shownBefore);
         click(w.PrevBtn);
         const int viaButton = show->index;
+        EXPECT_EQ(viaButton, landsOn);
         show->index = before;
         show->getnext(stride);
         EXPECT_EQ(viaButton, show->index);

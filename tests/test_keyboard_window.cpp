@@ -117,6 +117,37 @@ TEST_F(KeyboardTest, PressesOutsideEveryZoneDoNothing)
     EXPECT_TRUE(KeyboardWindow().shift);
 }
 
+// Zones typed from the keyboard's own table: a press at each zone's corners types its character, a
+// press just left of it or just below it types nothing.
+TEST_F(KeyboardTest, ZonesLieWhereTheKeyTableSays)
+{
+    const struct { const char* name; int left, top, width; char typed; } zones[] = {
+        {"key_3", 171, 1, 50, '3'},
+        {"key_0", 563, 3, 50, '0'},
+        {"Key_equals", 674, 0, 50, '='},
+        {"key_r", 255, 51, 50, 'r'},
+        {"key_forwardslash", 759, 51, 50, '\\'},
+        {"key_quote", 675, 101, 50, '\''},
+        {"key_c", 257, 150, 50, 'c'},
+        {"key_backslash", 648, 150, 50, '/'},
+        {"key_space", 173, 200, 442, ' '},
+    };
+    openEditorWithKeyboard();
+    for (const auto& z : zones) {
+        SCOPED_TRACE(z.name);
+        platform::TextField* buffer = KeyboardWindow().InputText;
+        const std::string before = buffer->Text();
+        clickAt(z.left, z.top);
+        clickAt(z.left + z.width - 1, z.top + 43);
+        EXPECT_EQ(buffer->Text(), before + z.typed + z.typed);
+        clickAt(z.left - 1, z.top + 22);
+        clickAt(z.left + 1, z.top + 44);
+        EXPECT_EQ(buffer->Text(), before + z.typed + z.typed);
+    }
+    clickAt(564, 2);   // above "0", which starts lower than its row
+    EXPECT_EQ(KeyboardWindow().InputText->Text(), "3300==rr\\\\''cc//  ");
+}
+
 TEST_F(KeyboardTest, ClosingKeysKeepTheNameAndTheNextShowStartsAfresh)
 {
     for (const char* closer : std::initializer_list<const char*>{"key_org", "key_com", nullptr}) {

@@ -164,6 +164,16 @@ TEST(ComposeOnePhoto, ShadowsPhotoAndBackgroundLandWhereTheGeometrySays)
     const Picture bare = composeOnePhoto(solid(40, 30, qRgb(255, 0, 0)), {}, "x.jpg", {s, none, 400, 300, false},
                                          CaptionRule::OnePhoto);
     EXPECT_EQ(at(bare, 200, 150), red);
+
+    // A background of four quadrants is stretched whole over the screen, not tiled or left at its
+    // own 40 x 30: each corner of the screen shows its own quadrant.
+    s.Background = Picture(fixtures::quadrants(40, 30, Qt::red, Qt::green, Qt::blue, Qt::white));
+    const Picture stretched = composeOnePhoto(solid(40, 30, qRgb(0, 0, 0)), {}, "x.jpg", {s, none, 400, 300, false},
+                                              CaptionRule::OnePhoto);
+    const struct { int x, y; QColor c; } corners[] = {
+        {30, 5, Qt::red}, {370, 5, Qt::green}, {30, 280, Qt::blue}, {370, 280, Qt::white}};
+    for (const auto& c : corners)
+        EXPECT_TRUE(fixtures::near(QColor(at(stretched, c.x, c.y)), c.c)) << c.x << "," << c.y;
 }
 
 TEST(ComposeOnePhoto, NoBackgroundIsBlackAndThePhotoKeepsItsFullSizeGeometry)

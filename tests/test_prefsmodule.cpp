@@ -41,6 +41,22 @@ std::string startupFile()
     return prefsFolder() + "/Startup.db";
 }
 
+// The table statements exactly as the stores were specified, odd spacing included.
+const char* const SetupStatement =
+    "create table Setup (SettingsName varchar, Shrink integer, Columns integer, Rows integer,FileName boolean, "
+    "Suffix boolean, Thumbnail boolean, ThumbnailFolder boolean, ThumbnailDovecrane boolean,Background blob, "
+    "BGName varchar, Header integer, DropShadow boolean, ID integer NOT NULL PRIMARY KEY,MaxLandscape boolean, "
+    "Font varchar, Fontsize integer, LandscapeFill boolean, HoldingImage varchar, HoldingName varchar,TextAlign "
+    "varchar, CyanVal varchar, MagentaVal varchar, YellowVal varchar, BoldVal varchar, UnderlineVal "
+    "varchar,ItalicVal varchar, TextBackingVal varchar, FeaturePhoto varchar, FontSelectionVal varchar, WizardOn "
+    "varchar)";
+const char* const WizardStatement = "create table Wizard (WizardOn varchar)";
+const char* const StartupStatement =
+    "create table Setup (ID integer NOT NULL PRIMARY KEY, SettingsOne varchar, SettingsOneFolder "
+    "varchar,SettingsOneTimer varchar, SettingsOneMonitor varchar, SettingsOnePortraitOn varchar, SettingsTwo "
+    "varchar, SettingsTwoFolder varchar, SettingsTwoTimer varchar,SettingsTwoMonitor varchar, "
+    "SettingsTwoPortraitOn varchar)";
+
 // The statement as SQLite keeps it: the leading keywords upper-cased.
 std::string asStored(const char* statement)
 {
@@ -87,9 +103,9 @@ TEST_F(PrefsModuleTest, FirstStartCreatesBothDatabasesWithTheExactTables)
 
     Database& settings = *PrefsModule::PelSettingsDB;
     Database& startup = *PrefsModule::StartUpDB;
-    EXPECT_EQ(storedSchema(settings, "Setup"), asStored(PrefsModule::SettingsTableStatement));
-    EXPECT_EQ(storedSchema(settings, "Wizard"), asStored(PrefsModule::WizardTableStatement));
-    EXPECT_EQ(storedSchema(startup, "Setup"), asStored(PrefsModule::StartupTableStatement));
+    EXPECT_EQ(storedSchema(settings, "Setup"), asStored(SetupStatement));
+    EXPECT_EQ(storedSchema(settings, "Wizard"), asStored(WizardStatement));
+    EXPECT_EQ(storedSchema(startup, "Setup"), asStored(StartupStatement));
     EXPECT_EQ(storedSchema(startup, "Wizard"), "(no table Wizard)");
     EXPECT_EQ(rowCount(settings, "Setup"), 0);
     EXPECT_EQ(rowCount(startup, "Setup"), 0);
@@ -99,13 +115,9 @@ TEST_F(PrefsModuleTest, FirstStartCreatesBothDatabasesWithTheExactTables)
     ASSERT_EQ(rs->RecordCount(), 1);
     EXPECT_EQ(rs->Field("WizardOn").StringValue(), "True");
 
-    // The statements are the ones the stores were specified with; spot-check the odd spellings.
-    const std::string setup = PrefsModule::SettingsTableStatement;
-    EXPECT_NE(setup.find("Rows integer,FileName boolean"), std::string::npos);
-    EXPECT_NE(setup.find("Fontsize integer"), std::string::npos);
-    EXPECT_NE(setup.find("HoldingImage varchar"), std::string::npos);
-    EXPECT_NE(std::string(PrefsModule::StartupTableStatement).find("SettingsTwoTimer varchar,SettingsTwoMonitor"),
-              std::string::npos);
+    EXPECT_STREQ(PrefsModule::SettingsTableStatement, SetupStatement);
+    EXPECT_STREQ(PrefsModule::WizardTableStatement, WizardStatement);
+    EXPECT_STREQ(PrefsModule::StartupTableStatement, StartupStatement);
 }
 
 TEST_F(PrefsModuleTest, ALaterStartKeepsRowsAndAddsNoSecondWizardRow)
@@ -169,7 +181,7 @@ TEST_F(PrefsModuleTest, ExistingFilesThatAreEmptyLackTablesOrAreNoDatabase)
             // The missing tables were made, and a new Wizard table got its row.
             Database& db = settings ? *PrefsModule::PelSettingsDB : *PrefsModule::StartUpDB;
             EXPECT_EQ(storedSchema(db, "Setup"),
-                      asStored(settings ? PrefsModule::SettingsTableStatement : PrefsModule::StartupTableStatement))
+                      asStored(settings ? SetupStatement : StartupStatement))
                 << which;
             if (settings) EXPECT_EQ(rowCount(db, "Wizard"), 1) << which;
         }

@@ -21,11 +21,14 @@
 #include "platform/TextField.h"
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
+#include "support/ControlText.h"
 #include "support/JpegFixtures.h"
 #include "support/EditorFixture.h"
 #include "support/Wait.h"
 
 using platform::MessageBoxScript;
+using testsupport::projectPicture;
+using testsupport::samePicture;
 
 namespace {
 
@@ -210,6 +213,12 @@ TEST_F(LoadSaveTest, SavedAndLoadedBackEveryColumnIsEqual)
         EXPECT_FALSE(again.AlignCenterBtn->Value());
         EXPECT_TRUE(again.BoldBtn->Value());
         EXPECT_FALSE(again.TextBackingCheck->Value());
+        // The style buttons show their state: bold and italic on, underline off.
+        EXPECT_TRUE(samePicture(again.BoldBtn->Icon(), projectPicture("bold_on_icon")));
+        EXPECT_TRUE(samePicture(again.ItalicBtn->Icon(), projectPicture("italic_on_icon")));
+        EXPECT_TRUE(samePicture(again.UnderlineBtn->Icon(), projectPicture("underline_off_icon")));
+        EXPECT_TRUE(samePicture(again.AlignRightBtn->Icon(), projectPicture("right_align_on_icon")));
+        EXPECT_TRUE(samePicture(again.AlignCenterBtn->Icon(), projectPicture("center_align_icon")));
 
         // Saved again unchanged, the table is the same to the byte.
         save(again);
@@ -532,6 +541,14 @@ TEST_F(LoadSaveTest, AlignmentIsReadWhateverItsCase)
         EXPECT_EQ(w.AlignLeftBtn->Value(), c.left) << c.stored;
         EXPECT_EQ(w.AlignCenterBtn->Value(), c.center) << c.stored;
         EXPECT_EQ(w.AlignRightBtn->Value(), c.right) << c.stored;
+        // A button that is on shows its on icon, one that is off its plain icon.
+        EXPECT_TRUE(samePicture(w.AlignLeftBtn->Icon(), projectPicture(c.left ? "left_align_on_icon" : "left_align_icon")))
+            << c.stored;
+        EXPECT_TRUE(samePicture(w.AlignCenterBtn->Icon(),
+                                projectPicture(c.center ? "center_align_on_icon" : "center_align_icon")))
+            << c.stored;
+        EXPECT_TRUE(samePicture(w.AlignRightBtn->Icon(), projectPicture(c.right ? "right_align_on_icon" : "right_align_icon")))
+            << c.stored;
         save(w);
         EXPECT_EQ(readSettingsRow(db(), id)->TextAlign, c.kept) << c.stored;
     }

@@ -12,6 +12,7 @@
 #include "operator/SettingsDeleteWindow.h"
 #include "platform/BevelButton.h"
 #include "platform/Database.h"
+#include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
@@ -144,7 +145,7 @@ TEST_F(SettingsManagerTest, ListsEverySetByNameKeyedByItsID)
 
 TEST_F(SettingsManagerTest, DeleteAsksFirstAndRemovesTheChosenSetByItsKey)
 {
-    enum class Trigger { MinusButton, DeleteKey, BackspaceKey, LetterKey };
+    enum class Trigger { MinusButton, DeleteKey, BackspaceKey, DownKey };
     const struct {
         const char* what;
         Trigger trigger;
@@ -156,7 +157,7 @@ TEST_F(SettingsManagerTest, DeleteAsksFirstAndRemovesTheChosenSetByItsKey)
         {"\"-\" then Cancel", Trigger::MinusButton, true, BoxAnswer::Cancel, true, false},
         {"forward delete released", Trigger::DeleteKey, true, BoxAnswer::OK, true, true},
         {"backspace released", Trigger::BackspaceKey, true, BoxAnswer::OK, true, true},
-        {"any other key is swallowed", Trigger::LetterKey, true, BoxAnswer::OK, false, false},
+        {"any other key is swallowed", Trigger::DownKey, true, BoxAnswer::OK, false, false},
         {"no row selected", Trigger::DeleteKey, false, BoxAnswer::OK, false, false},
     };
     for (const auto& c : cases) {
@@ -172,7 +173,7 @@ TEST_F(SettingsManagerTest, DeleteAsksFirstAndRemovesTheChosenSetByItsKey)
         case Trigger::MinusButton: pressAndReleaseOutside(m.DeleteSettingsBtn); break;
         case Trigger::DeleteKey: QTest::keyClick(&list, Qt::Key_Delete); break;
         case Trigger::BackspaceKey: QTest::keyClick(&list, Qt::Key_Backspace); break;
-        case Trigger::LetterKey: QTest::keyClick(&list, Qt::Key_X); break;
+        case Trigger::DownKey: QTest::keyClick(&list, Qt::Key_Down); break;
         }
 
         const std::vector<std::string> asked =
@@ -187,6 +188,7 @@ TEST_F(SettingsManagerTest, DeleteAsksFirstAndRemovesTheChosenSetByItsKey)
         EXPECT_EQ(storedNames(), remaining);
         EXPECT_EQ(listedNames(list), remaining);
         if (c.deleted) EXPECT_EQ(list.ListIndex(), -1);
+        if (c.trigger == Trigger::DownKey) EXPECT_EQ(list.ListIndex(), rowOf(list, kQuoted)) << "Down moved the selection";
         if (c.trigger == Trigger::MinusButton)
             EXPECT_EQ(m.DeleteSettingsBtn->isEnabled(), !c.deleted) << "\"-\" goes off once it deleted";
         EXPECT_NE(SettingsDeleteWindowIfOpen(), nullptr) << "deleting leaves the manager open";
@@ -289,11 +291,21 @@ TEST_F(SettingsManagerTest, OpenedFromTheOperatorListsAndOkRefillsThem)
 {
     class CommandWindow& w = testsupport::freshCommandWindow();
     const int before = w.SettingsPop->RowCount();
-    const std::string startState = w.StartSlideshowBtn->isEnabled() ? "on" : "off";
-    w.SettingsPop2->setListIndex(w.SettingsPop2->FindRow("Add/Remove..."));
+    // With a folder and a monitor chosen a set's name would turn Start on and the placeholder off;
+    // "Add/Remove..." leaves it as it was, on or off.
+    w.DirectoryNameText1->setText("Folder");
+    w.MonitorPop1->setListIndex(w.MonitorPop1->FindRow("Monitor 1"));
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "Start on" : "Start off");
+        w.SettingsPop2->setListIndex(0);
+        if (class SettingsDeleteWindow* open = SettingsDeleteWindowIfOpen()) open->Close();
+        testsupport::runEventsFor(1);
+        w.StartSlideshowBtn1->setEnabled(enabled);
+        w.SettingsPop2->setListIndex(w.SettingsPop2->FindRow("Add/Remove..."));
+        ASSERT_NE(SettingsDeleteWindowIfOpen(), nullptr);
+        EXPECT_EQ(w.StartSlideshowBtn1->isEnabled(), enabled) << "Start is left as it was";
+    }
     class SettingsDeleteWindow* m = SettingsDeleteWindowIfOpen();
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(std::string(w.StartSlideshowBtn1->isEnabled() ? "on" : "off"), startState);
 
     m->SettingsListBox->setListIndex(rowOf(*m->SettingsListBox, "Alpha"));
     MessageBoxScript::queue(BoxAnswer::OK);
