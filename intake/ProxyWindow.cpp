@@ -9,8 +9,6 @@
 #include "platform/Thread.h"
 #include "platform/WindowSystem.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace intake {
 

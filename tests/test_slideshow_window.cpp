@@ -693,7 +693,7 @@ TEST_F(ShowWindowTest, APhotoCopiedInWhileTheShowRunsIsFeaturedAtTheNextTick)
     EXPECT_EQ(w.NewArrival.Key(0), "09.jpg");
     EXPECT_EQ(w.NewArrival.Value("09.jpg"), QFileInfo(dir.filePath("photos/proxy/09.jpg")).absoluteFilePath().toStdString());
     EXPECT_TRUE(panel.busy[1]) << "\"Updating Files\" shows until the next tick";
-    EXPECT_EQ(w.Timer1->Mode(), 2) << "stopped for the update, playing again after the rescan";
+    EXPECT_EQ(w.Timer1->Mode(), 2) << "playing after the rescan";
     EXPECT_EQ(w.files.size(), 3u) << "the rescan lists the new photo, without the empty entry";
 
     const Picture before = w.buf;
