@@ -557,12 +557,14 @@ TEST_F(Acceptance, AStartWithADamagedSettingsFileSaysSoAndEndsWithAnError)
     const QByteArray damaged("These bytes were a settings database once, before the disk failed.\n");
     ASSERT_TRUE(fixtures::writeFile(prefs + "/Pellucarte Settings.db", damaged));
     Program program(server->display(), home.path());
-    // Each message waits for the operator; Return answers it.
-    ASSERT_TRUE(waitFor([&] { return hands->window(".*").has_value() || !program.running(); }, 15000));
+    // Each message waits for the operator; Return answers it once it is up.
+    auto messageUp = [&] { return waitFor([&] { return hands->window(kMessageBox).has_value() || !program.running(); }, 20000); };
+    ASSERT_TRUE(messageUp());
     QThread::msleep(300);
     shot("damaged-settings-message");
     EXPECT_TRUE(program.running()) << "the message waits for the operator";
     for (int box = 0; box < 5 && program.running(); ++box) {
+        messageUp();
         hands->key("Return");
         program.waitForExit(1500);
     }
