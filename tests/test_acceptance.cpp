@@ -136,12 +136,17 @@ public:
     QString xdotool(const QStringList& args, int ms = 5000) const
     {
         QProcess p;
+        start(p, args);
+        p.waitForFinished(ms);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    // Starts xdotool and returns at once.
+    void start(QProcess& p, const QStringList& args) const
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display_);
         p.setProcessEnvironment(env);
         p.start("xdotool", args);
-        p.waitForFinished(ms);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
     // The visible window of this exact title (or any of several, written "a|b").
@@ -168,6 +173,15 @@ public:
         return found;
     }
 
+    // Whether the rows of a list are open: a window of the program that goes by the program's name
+    // (not found by a search by name, as it has no title of its own).
+    bool listOpen() const
+    {
+        for (const QString& id : xdotool({"search", "--onlyvisible", "--class", "^pellucarte$"}).split('\n', Qt::SkipEmptyParts))
+            if (xdotool({"getwindowname", id}) == "pellucarte") return true;
+        return false;
+    }
+
     bool gone(const QString& title, int ms = 10000) const
     {
         return waitFor([&] { return !window(title).has_value(); }, ms);
@@ -176,10 +190,14 @@ public:
     // A click at a point of the window (window coordinates), then a moment for the program.
     void click(const WindowPlace& w, int x, int y, int afterMs = 250) const
     {
-        xdotool({"mousemove", "--sync", QString::number(w.rect.x() + x), QString::number(w.rect.y() + y)});
-        QThread::msleep(80);
+        moveTo(w, x, y);
         xdotool({"click", "1"});
         QThread::msleep(afterMs);
+    }
+    void moveTo(const WindowPlace& w, int x, int y) const
+    {
+        xdotool({"mousemove", "--sync", QString::number(w.rect.x() + x), QString::number(w.rect.y() + y)});
+        QThread::msleep(80);
     }
     void key(const QString& keys) const
     {
@@ -335,6 +353,15 @@ TEST_F(Acceptance, TheOperatorsRoad)
         const QPoint p = operatorPoint(*w, name);
         hands->click(*w, p.x(), p.y(), afterMs);
     };
+    // A row of one of the operator's lists, chosen with the keys once the list is open: keys that
+    // came before it opened would go to the closed list instead.
+    auto chooseOp = [&](const char* name, int downs) {
+        clickOp(name, 0);
+        ASSERT_TRUE(waitFor([&] { return hands->listOpen(); }, 5000)) << name << " opens";
+        for (int i = 0; i < downs; ++i) hands->key("Down");
+        hands->key("Return");
+        ASSERT_TRUE(waitFor([&] { return !hands->listOpen(); }, 5000)) << name << " closes";
+    };
 
     // A settings set made in the editor, reached from the wizard's link.
     clickOp("PushButton2");
@@ -353,13 +380,8 @@ TEST_F(Acceptance, TheOperatorsRoad)
     ASSERT_TRUE(hands->gone("Preferences Window"));
 
     // Show 1: the new set, the second monitor, a folder of photos with its proxies built.
-    clickOp("SettingsPop");
-    hands->key("Down");
-    hands->key("Return");
-    clickOp("MonitorPop");
-    hands->key("Down");
-    hands->key("Down");
-    hands->key("Return");
+    chooseOp("SettingsPop", 1);
+    chooseOp("MonitorPop", 2);
     shot("set-and-monitor-chosen");
     clickOp("PushButton1");
     ASSERT_TRUE(hands->waitWindow("Thumbnail Image Settings", 5000)) << "the sheet is the window's title";
@@ -434,24 +456,46 @@ TEST_F(Acceptance, TheOperatorsRoad)
         return waitFor([&] { return near(centreOf(server->grab(), monitor), QColor(colour), 4); }, 6000);
     };
     {
-        // Next: the photo fades in, one frame after the other, for the audience to see.
-        clickOp("NextBtn", 0);
+        // Next: the photo fades in, one frame after the other, for the audience to see. The screen
+        // is watched from the moment of the click; the next entry may be the photo just featured
+        // (the same picture again), so Next is pressed until another photo comes.
         struct Frame { qint64 ms; QRgb colour; };
         std::vector<Frame> frames;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 10000 && (frames.empty() || clock.elapsed() - frames.back().ms < 1000)) {
-            const QRgb now = server->pixel(centre);
-            if (now != (frames.empty() ? paused : frames.back().colour)) frames.push_back({clock.elapsed(), now});
-            QThread::usleep(2000);
+        QRgb from = paused;
+        for (int press = 0; press < 3; ++press) {
+            const auto w = hands->window(kOperatorWindow);
+            ASSERT_TRUE(w);
+            const QPoint nextBtn = operatorPoint(*w, "NextBtn");
+            hands->moveTo(*w, nextBtn.x(), nextBtn.y());
+            QProcess click;
+            hands->start(click, {"click", "1"});
+            frames.clear();
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 10000 && (frames.empty() || clock.elapsed() - frames.back().ms < 1000)) {
+                const QRgb now = server->pixel(centre);
+                if (now != (frames.empty() ? from : frames.back().colour)) frames.push_back({clock.elapsed(), now});
+                QThread::usleep(2000);
+            }
+            click.waitForFinished(5000);
+            ASSERT_FALSE(frames.empty()) << "next shows another photo";
+            if (!near(frames.back().colour, QColor(from), 30)) break;
+            from = frames.back().colour;
         }
-        ASSERT_FALSE(frames.empty()) << "next shows another photo";
+        const QRgb to = frames.back().colour;
+        ASSERT_FALSE(near(to, QColor(from), 30)) << "next shows another photo";
+        // The frames between the two photos, and the time from the first change to the new photo.
         QStringList seen;
-        for (const Frame& f : frames) seen << QString("%1 ms #%2").arg(f.ms).arg(f.colour & 0xffffffu, 6, 16, QChar('0'));
+        size_t between = 0;
+        for (const Frame& f : frames) {
+            seen << QString("%1 ms #%2").arg(f.ms).arg(f.colour & 0xffffffu, 6, 16, QChar('0'));
+            if (!near(f.colour, QColor(from), 6) && !near(f.colour, QColor(to), 6)) ++between;
+        }
+        const qint64 span = frames.back().ms - frames.front().ms;
         QFile record(artifacts + "/acceptance-fade.txt");
         if (record.open(QIODevice::WriteOnly | QIODevice::Text)) record.write(seen.join('\n').toUtf8() + '\n');
-        EXPECT_GE(frames.size(), 4u) << "several distinct frames: " << seen.join(", ").toStdString();
-        EXPECT_GE(frames.back().ms - frames.front().ms, 200) << "a fade that can be seen: " << seen.join(", ").toStdString();
+        EXPECT_GE(between, 4u) << "several distinct frames: " << seen.join(", ").toStdString();
+        EXPECT_GE(span, 200) << "a fade that can be seen: " << seen.join(", ").toStdString();
     }
     const QRgb next = settled();
     shot("next");
@@ -513,12 +557,14 @@ TEST_F(Acceptance, AStartWithADamagedSettingsFileSaysSoAndEndsWithAnError)
     const QByteArray damaged("These bytes were a settings database once, before the disk failed.\n");
     ASSERT_TRUE(fixtures::writeFile(prefs + "/Pellucarte Settings.db", damaged));
     Program program(server->display(), home.path());
-    // Each message waits for the operator; Return answers it.
-    ASSERT_TRUE(waitFor([&] { return hands->window(".*").has_value() || !program.running(); }, 15000));
+    // Each message waits for the operator; Return answers it once it is up.
+    auto messageUp = [&] { return waitFor([&] { return hands->window(kMessageBox).has_value() || !program.running(); }, 20000); };
+    ASSERT_TRUE(messageUp());
     QThread::msleep(300);
     shot("damaged-settings-message");
     EXPECT_TRUE(program.running()) << "the message waits for the operator";
     for (int box = 0; box < 5 && program.running(); ++box) {
+        messageUp();
         hands->key("Return");
         program.waitForExit(1500);
     }
