@@ -36,6 +36,7 @@
 #include "show/SlideShowWindow.h"
 #include "support/JpegFixtures.h"
 #include "support/OperatorWindow.h"
+#include "support/QtPrint.h"
 #include "support/Wait.h"
 
 using platform::FolderItem;
