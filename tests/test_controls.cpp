@@ -315,6 +315,23 @@ TEST(Controls, LabelShowsUserTextPlainWithLineBreaks)
     EXPECT_EQ(label.Text(), "<b>Photos</b>\rline two");
 }
 
+TEST(Controls, HelpTagsShowTheFrameworksLineEndsAsLineBreaks)
+{
+    QWidget window;
+    CheckBox box(&window, "FeatureImage", 0, 0, 200, 20, "Feature Incoming Images");
+    struct Case { const char* tag; const char* shown; } cases[] = {
+        {"detected.\r\rNew images", "detected.\n\nNew images"},
+        {"one\r\ntwo", "one\ntwo"},
+        {"one\ntwo", "one\ntwo"},
+        {"Font Size", "Font Size"},
+    };
+    for (const Case& c : cases) {
+        box.setHelpTag(c.tag);
+        EXPECT_EQ(box.toolTip(), QString(c.shown)) << c.tag;
+        EXPECT_EQ(box.HelpTag(), c.tag);
+    }
+}
+
 #include "platform/ListBox.h"
 
 TEST(Controls, ListBoxKeepsHiddenColumnsAndReportsSelectionAndKeys)
