@@ -395,3 +395,37 @@ TEST(Controls, ACheckBoxCaptionTooWideForItsPlaceIsShrunkToFitWhenShown)
     EXPECT_GE(tight.font().pixelSize(), 8);
     EXPECT_TRUE(tight.sizeHint().width() <= tight.width() || tight.font().pixelSize() == 8);
 }
+
+TEST(Controls, AMultiLineLabelTooSmallForItsTextIsShrunkToFitWhenShown)
+{
+    QWidget host;
+    host.resize(400, 200);
+    struct Case { const char* text; int width, height; bool multiline; bool shrinks; } cases[] = {
+        {"(Cropping may occur)", 108, 16, true, true},
+        {"(Cropping may occur)", 300, 16, true, false},
+        {"(Cropping may occur)", 108, 40, true, false},
+        {"A single line is left as it is, however long its text", 108, 16, false, false},
+    };
+    std::vector<Label*> labels;
+    int top = 0;
+    for (const Case& c : cases) {
+        labels.push_back(new Label(&host, "Label", 10, top, c.width, c.height, c.text));
+        labels.back()->setTextSize(10);
+        labels.back()->setMultiline(c.multiline);
+        top += c.height + 4;
+    }
+    host.show();
+    QApplication::processEvents();
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const Case& c = cases[i];
+        const Label& l = *labels[i];
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        if (c.shrinks) {
+            EXPECT_LT(l.font().pixelSize(), 10);
+            EXPECT_GE(l.font().pixelSize(), 8);
+            EXPECT_LE(l.heightForWidth(l.width()), l.height());
+        } else {
+            EXPECT_EQ(l.font().pixelSize(), 10);
+        }
+    }
+}

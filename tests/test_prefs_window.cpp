@@ -581,6 +581,18 @@ TEST_F(PrefsWindowTest, UseSetupWizardWritesTheFlagAndHandsOver)
     EXPECT_EQ(wizardFlag(), "True");
 }
 
+// With the fonts installed here "(Cropping may occur)" once needed a second line its place does not have.
+TEST_F(PrefsWindowTest, TheSubCaptionsUnderTheBoxesAreWhole)
+{
+    class PrefsWindow& w = PrefsWindow();
+    testsupport::runEventsFor(1);
+    for (platform::Label* l : {w.LandscapeFillText1, w.LandscapeFillText, w.dropshadowstatic}) {
+        const int needed = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+        EXPECT_LE(needed, l->height()) << l->Text();
+        if (!l->wordWrap()) EXPECT_LE(l->sizeHint().width(), l->width()) << l->Text();
+    }
+}
+
 TEST_F(PrefsWindowTest, ScreenshotsOfTheThreePages)
 {
     const QString stage = writeFile("stage.jpg", fixtures::makeJpeg(fixtures::quadrants(400, 300, Qt::red, Qt::green, Qt::blue, Qt::white)));
