@@ -284,16 +284,11 @@ bool SettingsForm::colourFieldKeyDown(platform::TextField* field, platform::Slid
 void SettingsForm::colourFieldLostFocus(platform::TextField* field, platform::Slider* slider)
 {
     const double v = Val(field->Text());
-    if (v > -1 && v < 256) {
-        slider->setValue(std::clamp(whole(v), 0, 100));
-    } else if (v < 0) {
-        slider->setValue(0);
-    } else {
-        field->setText(std::to_string(slider->Value()));
-        platform::MessageBox("A value between 0 and 255 is expected.", platform::BoxButtons::OK, platform::BoxIcon::Caution);
-        return;
-    }
+    // A number the range test refuses leaves the slider as it was; the field shows its value.
+    if (v > -1 && v < 256) slider->setValue(std::clamp(whole(v), 0, 100));
     field->setText(std::to_string(slider->Value()));
+    if (v >= 256)
+        platform::MessageBox("A value between 0 and 255 is expected.", platform::BoxButtons::OK, platform::BoxIcon::Caution);
 }
 
 void SettingsForm::TextColorCanvas_Open() { TextColor(); }

@@ -102,7 +102,7 @@ public:
     // Loads the set Items.GetSettingsID into the controls (nothing when it is not found).
     void GetSettings();
     // The same steps for a row in hand, in the load's order, the controls' handlers following.
-    void loadRow(const SettingsRow& row);
+    void loadRow(const StoredSettings& stored);
     // The row the controls and properties stand for now.
     SettingsRow currentRow() const;
     // Whether a set of the name now in the name field is stored.

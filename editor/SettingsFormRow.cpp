@@ -60,8 +60,9 @@ void SettingsForm::setAlignment(const std::string& stored)
     }
 }
 
-void SettingsForm::loadRow(const SettingsRow& r)
+void SettingsForm::loadRow(const StoredSettings& stored)
 {
+    const SettingsRow& r = stored.row;
     using namespace ProjectPictures;
     setText(SettingsNameText, r.SettingsName);
     setValue(ShrinkSlider, r.Shrink);
@@ -74,10 +75,10 @@ void SettingsForm::loadRow(const SettingsRow& r)
     BackgroundName = r.BGName;
     if (PageBackgroundText) PageBackgroundText->setText(BackgroundName);
     BackgroundImageString = r.Background;
-    setText(HeaderSpaceText, std::to_string(r.Header));
+    setText(HeaderSpaceText, stored.HeaderText);
     setValue(MaxLandscapeCheckBox, r.MaxLandscape);
     FontMenuValue = r.Font;
-    setText(FontSizeField, std::to_string(r.Fontsize));
+    setText(FontSizeField, stored.FontsizeText);
     setValue(LandscapeFillCheckbox, r.LandscapeFill);
     HoldingImageString = r.HoldingImage;
     HoldingImageName = r.HoldingName;
@@ -112,8 +113,8 @@ void SettingsForm::loadRow(const SettingsRow& r)
 
 void SettingsForm::GetSettings()
 {
-    const std::optional<SettingsRow> row = readSettingsRow(*PrefsModule::PelSettingsDB, Items::GetSettingsID);
-    if (row) loadRow(*row);
+    const std::optional<StoredSettings> stored = readStoredSettings(*PrefsModule::PelSettingsDB, Items::GetSettingsID);
+    if (stored) loadRow(*stored);
 }
 
 SettingsRow SettingsForm::currentRow() const

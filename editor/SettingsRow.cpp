@@ -95,13 +95,20 @@ SettingsRow settingsRowFrom(const platform::RecordSet& rs)
     return r;
 }
 
-std::optional<SettingsRow> readSettingsRow(platform::Database& db, std::string_view id)
+std::optional<StoredSettings> readStoredSettings(platform::Database& db, std::string_view id)
 {
     std::optional<platform::RecordSet> rs = db.SQLSelect(kSelectById, {SqlValue(id)});
     if (!rs || rs->Eof()) return std::nullopt;
-    SettingsRow row = settingsRowFrom(*rs);
+    StoredSettings stored{settingsRowFrom(*rs), rs->Field("Header").StringValue(), rs->Field("FontSize").StringValue()};
     rs->Close();
-    return row;
+    return stored;
+}
+
+std::optional<SettingsRow> readSettingsRow(platform::Database& db, std::string_view id)
+{
+    std::optional<StoredSettings> stored = readStoredSettings(db, id);
+    if (!stored) return std::nullopt;
+    return std::move(stored->row);
 }
 
 bool settingsNameTaken(platform::Database& db, std::string_view name)

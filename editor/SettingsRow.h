@@ -64,6 +64,16 @@ SettingsRow settingsRowFrom(const platform::RecordSet& records);
 // finds no row.
 std::optional<SettingsRow> readSettingsRow(platform::Database& db, std::string_view id);
 
+// A set as the editor loads it: the row, and the header space and caption size also as the text
+// they are stored as, which the editor's fields show unchanged ("25 px" stays "25 px", an empty
+// size stays empty).
+struct StoredSettings {
+    SettingsRow row;
+    std::string HeaderText;
+    std::string FontsizeText;
+};
+std::optional<StoredSettings> readStoredSettings(platform::Database& db, std::string_view id);
+
 // Whether a set of exactly this name is stored (the database's own exact comparison). A failed
 // select counts as free, as the insert that follows then reports the failure.
 bool settingsNameTaken(platform::Database& db, std::string_view name);

@@ -78,8 +78,11 @@ void Application::dispatchUnhandled(std::exception_ptr error) noexcept
 {
     try {
         if (!onMainThread()) {
+            // A foreign exception carries no stack of its own: take it here, in the failing
+            // thread, before the report crosses to the main thread.
+            const std::exception_ptr report = std::make_exception_ptr(RuntimeException::wrapping(error));
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [error] { dispatchUnhandled(error); }, Qt::QueuedConnection);
+                QCoreApplication::instance(), [report] { dispatchUnhandled(report); }, Qt::QueuedConnection);
             return;
         }
         try {

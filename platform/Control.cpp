@@ -58,8 +58,13 @@ bool Control::Visible() const { return !self_->isHidden(); }
 
 bool Control::Enabled() const { return !self_->testAttribute(Qt::WA_ForceDisabled); }
 
-std::string Control::HelpTag() const { return ss(self_->toolTip()); }
-void Control::setHelpTag(const std::string& tag) { self_->setToolTip(qs(tag)); }
+std::string Control::HelpTag() const { return helpTag_; }
+
+void Control::setHelpTag(const std::string& tag)
+{
+    helpTag_ = tag;
+    self_->setToolTip(displayText(tag));
+}
 
 void runOpenHandlers(QWidget* root)
 {

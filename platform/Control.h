@@ -45,6 +45,7 @@ public:
     bool Visible() const;
     bool Enabled() const;
 
+    // The tooltip, shown with the framework's line ends (CR) as line breaks.
     std::string HelpTag() const;
     void setHelpTag(const std::string& tag);
 
@@ -54,6 +55,7 @@ protected:
 private:
     QWidget* self_;
     uint64_t order_;
+    std::string helpTag_;
 };
 
 // The window-relative position of a container's (0,0): a control's own position, a panel page's

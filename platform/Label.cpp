@@ -1,6 +1,7 @@
 #include "platform/Label.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QMouseEvent>
 
 namespace platform {
@@ -66,6 +67,22 @@ void Label::setAlignment(Align align)
 }
 
 void Label::setMultiline(bool on) { setWordWrap(on); }
+
+void Label::showEvent(QShowEvent* event)
+{
+    // As with check box captions: a multi-line text that needs more lines than its fixed place
+    // holds, with a font wider than the layout was made for, would lose its last line; the font
+    // steps down until the text fits (not below 8 px).
+    if (wordWrap()) {
+        QFont f = font();
+        int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+        while (px > 8 && heightForWidth(width()) > height()) {
+            f.setPixelSize(--px);
+            setFont(f);
+        }
+    }
+    QLabel::showEvent(event);
+}
 
 void Label::mousePressEvent(QMouseEvent* event)
 {

@@ -1,11 +1,13 @@
 #include "platform/Window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
@@ -96,6 +98,12 @@ Window::Window(Kind kind, Window* parent) : QWidget(parent, flagsFor(kind)), kin
         menuBar_->setVisible(menuBarVisible_);
     }
     registry().push_back(this);
+    // However the focus arrives (the first focus of a window, a click, code), a control that the
+    // user cannot see does not keep it.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (!passingFocus_ && now && now->window() == this && !withinContent(now)) focusNextPrevChild(true);
+        });
     resize(300, 300 + barHeight());
     layoutChildren();
     refreshMenuItems();
@@ -132,6 +140,27 @@ void Window::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     layoutChildren();
     guarded([this] { Event_Resized(); });
+}
+
+bool Window::withinContent(const QWidget* w) const
+{
+    if (!content_->isAncestorOf(w)) return true;
+    return QRect(w->mapTo(content_, QPoint(0, 0)), w->size()).intersects(content_->rect());
+}
+
+bool Window::focusNextPrevChild(bool next)
+{
+    // Controls placed beyond the window's edges are never seen: the keyboard must not reach them
+    // either, or a hidden option could be changed unseen.
+    const QScopedValueRollback<bool> passing(passingFocus_, true);
+    const int widgets = static_cast<int>(findChildren<QWidget*>().size());
+    for (int i = 0; i <= widgets; ++i) {
+        if (!QWidget::focusNextPrevChild(next)) return false;
+        const QWidget* now = focusWidget();
+        if (!now || withinContent(now)) return true;
+    }
+    if (QWidget* stuck = focusWidget(); stuck && !withinContent(stuck)) stuck->clearFocus();
+    return false;
 }
 
 int Window::Left() const { return geometry().x(); }

@@ -126,12 +126,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Tab and Backtab pass over controls that lie wholly outside the content area.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class ContentArea;
     friend class MenuBar;
     void layoutChildren();
     int barHeight() const;
+    // Whether w lies at least partly inside the content area (the user can see it).
+    bool withinContent(const QWidget* w) const;
     void registerMenuAction(const std::string& name, QAction* action, MenuItem* item);
     void menuChosen(const std::string& name);
 
@@ -143,6 +147,7 @@ private:
     bool opened_ = false;
     bool visibleOnOpen_ = true;
     bool mouseCaptured_ = false;
+    bool passingFocus_ = false;     // focusNextPrevChild is choosing the next control
     std::map<std::string, std::function<bool()>> menuHandlers_;   // keyed by lower-case name
     struct BoundAction { QPointer<QAction> action; MenuItem* item; };
     std::map<std::string, BoundAction> menuActions_;              // keyed by lower-case name

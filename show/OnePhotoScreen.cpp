@@ -124,12 +124,13 @@ Picture composeOnePhoto(const Picture& photo, QSize fullSize, std::string_view n
     if (box.shows()) box.frame(photo, g, set.DropShadow, deco);
 
     // Which width the caption is fitted to, and whether it goes into the box or to the screen's
-    // bottom. With the landscape fill the caption is only at the bottom, shadows or not.
+    // bottom. With the landscape fill the caption is only at the bottom, shadows or not; only the
+    // plain box fits a landscape photo's caption to the screen's width.
     Picture tag;
     if (set.FileName) {
         int width;
         if (rule == CaptionRule::OnePhoto)
-            width = set.Landscapefill && g.landscape ? g.W : g.w;
+            width = set.Landscapefill && g.landscape && !set.DropShadow ? g.W : g.w;
         else
             width = !set.DropShadow && !set.Landscapefill ? whole(g.BW / 3.0) : g.BW;
         tag = DrawText(name, width, set, deco.TextBacking);

@@ -119,6 +119,26 @@ TEST_F(Barrier, ExceptionInAThreadBodyReachesTheHandlerOnTheMainThread)
     EXPECT_TRUE(reports[0].onMain);
 }
 
+// An exception of our own carries the stack where it was made; any other exception gets the
+// stack at the barrier, which must be the failing thread's, not the main thread's that logs it.
+TEST_F(Barrier, AForeignExceptionFromAThreadCarriesTheThreadsStack)
+{
+    auto worker = std::make_shared<Thread>();
+    worker->Body = [] { throw std::length_error("from the worker"); };
+    worker->Run();
+    ASSERT_TRUE(worker->Wait(5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !reports.empty(); }, 3000));
+    EXPECT_EQ(reports[0].className, "length_error");
+    EXPECT_EQ(reports[0].message, "from the worker");
+    EXPECT_TRUE(reports[0].onMain);
+    // This test waits on the main thread, running its event loop: none of that is the thread's.
+    ASSERT_FALSE(reports[0].stack.empty());
+    for (const std::string& frame : reports[0].stack) {
+        EXPECT_EQ(frame.find("TestBody"), std::string::npos) << frame;
+        EXPECT_EQ(frame.find("processEvents"), std::string::npos) << frame;
+    }
+}
+
 TEST_F(Barrier, ThreadPostsWorkToTheMainThreadAndNeedsNoKeeper)
 {
     bool ranOnMain = false;

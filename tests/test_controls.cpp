@@ -315,6 +315,23 @@ TEST(Controls, LabelShowsUserTextPlainWithLineBreaks)
     EXPECT_EQ(label.Text(), "<b>Photos</b>\rline two");
 }
 
+TEST(Controls, HelpTagsShowTheFrameworksLineEndsAsLineBreaks)
+{
+    QWidget window;
+    CheckBox box(&window, "FeatureImage", 0, 0, 200, 20, "Feature Incoming Images");
+    struct Case { const char* tag; const char* shown; } cases[] = {
+        {"detected.\r\rNew images", "detected.\n\nNew images"},
+        {"one\r\ntwo", "one\ntwo"},
+        {"one\ntwo", "one\ntwo"},
+        {"Font Size", "Font Size"},
+    };
+    for (const Case& c : cases) {
+        box.setHelpTag(c.tag);
+        EXPECT_EQ(box.toolTip(), QString(c.shown)) << c.tag;
+        EXPECT_EQ(box.HelpTag(), c.tag);
+    }
+}
+
 #include "platform/ListBox.h"
 
 TEST(Controls, ListBoxKeepsHiddenColumnsAndReportsSelectionAndKeys)
@@ -377,4 +394,38 @@ TEST(Controls, ACheckBoxCaptionTooWideForItsPlaceIsShrunkToFitWhenShown)
     EXPECT_LT(tight.font().pixelSize(), 14);
     EXPECT_GE(tight.font().pixelSize(), 8);
     EXPECT_TRUE(tight.sizeHint().width() <= tight.width() || tight.font().pixelSize() == 8);
+}
+
+TEST(Controls, AMultiLineLabelTooSmallForItsTextIsShrunkToFitWhenShown)
+{
+    QWidget host;
+    host.resize(400, 200);
+    struct Case { const char* text; int width, height; bool multiline; bool shrinks; } cases[] = {
+        {"(Cropping may occur)", 108, 16, true, true},
+        {"(Cropping may occur)", 300, 16, true, false},
+        {"(Cropping may occur)", 108, 40, true, false},
+        {"A single line is left as it is, however long its text", 108, 16, false, false},
+    };
+    std::vector<Label*> labels;
+    int top = 0;
+    for (const Case& c : cases) {
+        labels.push_back(new Label(&host, "Label", 10, top, c.width, c.height, c.text));
+        labels.back()->setTextSize(10);
+        labels.back()->setMultiline(c.multiline);
+        top += c.height + 4;
+    }
+    host.show();
+    QApplication::processEvents();
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const Case& c = cases[i];
+        const Label& l = *labels[i];
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        if (c.shrinks) {
+            EXPECT_LT(l.font().pixelSize(), 10);
+            EXPECT_GE(l.font().pixelSize(), 8);
+            EXPECT_LE(l.heightForWidth(l.width()), l.height());
+        } else {
+            EXPECT_EQ(l.font().pixelSize(), 10);
+        }
+    }
 }

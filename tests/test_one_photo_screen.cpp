@@ -248,7 +248,7 @@ TEST(ComposeOnePhoto, CaptionWidthsAndPlaces)
         {"one photo, plain: the photo's width", CaptionRule::OnePhoto, false, false, 638, 181, 638, false},
         {"one photo, shadow: the photo's width", CaptionRule::OnePhoto, true, false, 638, 181, 638, false},
         {"one photo, fill: the screen's width at the bottom", CaptionRule::OnePhoto, false, true, 1000, 0, 1000, true},
-        {"one photo, shadow and fill: bottom only", CaptionRule::OnePhoto, true, true, 1000, 0, 1000, true},
+        {"one photo, shadow and fill: the photo's width, at the bottom only", CaptionRule::OnePhoto, true, true, 638, 181, 638, true},
         {"feature, shadow: the box's width, seen over the photo", CaptionRule::Feature, true, false, 720, 181, 638, false},
         {"feature, plain: a third of the box", CaptionRule::Feature, false, false, 240, 380, 240, false},
         {"feature, fill: the box's width at the bottom", CaptionRule::Feature, false, true, 720, 140, 720, true},

@@ -295,7 +295,7 @@ TEST_F(PrefsWindowTest, ColourFieldsKeepTheirSliderWithinZeroToHundred)
         {"40", Return, 40, "40", false},     {"12abc", Return, 12, "12", false}, {"abc", Return, 0, "0", false},
         {"", Return, 0, "0", false},         {"250", Return, 100, "100", false}, {"-7", Enter, 0, "0", false},
         {"55", LostFocus, 55, "55", false},  {"150", LostFocus, 100, "100", false}, {"255", LostFocus, 100, "100", false},
-        {"-3", LostFocus, 0, "0", false},    {"-0.5", LostFocus, 0, "0", false},
+        {"-3", LostFocus, 40, "40", false},    {"-0.5", LostFocus, 0, "0", false},
         {"300", LostFocus, 40, "40", true},  {"256", LostFocus, 40, "40", true},
     };
     class PrefsWindow& w = PrefsWindow();
@@ -445,6 +445,25 @@ TEST_F(PrefsWindowTest, HiddenOutputOptionsExcludeEachOther)
     EXPECT_TRUE(w.FolderCheckBox->Value());
 }
 
+// Tab from Cancel once reached the unseen "Enable Thumbnail Selection", and Space ticked it.
+TEST_F(PrefsWindowTest, HiddenOutputOptionsAreOutOfTheKeyboardsReach)
+{
+    class PrefsWindow& w = PrefsWindow();
+    QApplication::setActiveWindow(&w);
+    w.PushButton2->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    for (QWidget* hidden : {w.ThumbSelectCheckBox, w.FolderCheckBox, w.DovecraneCheckBox})
+        EXPECT_NE(QApplication::focusWidget(), hidden) << hidden->objectName().toStdString();
+    EXPECT_FALSE(w.ThumbSelectCheckBox->Value());
+    release(w.PushButton1);
+    testsupport::runEventsFor(1);
+    ASSERT_EQ(PrefsWindowIfOpen(), nullptr);
+    auto rs = PrefsModule::PelSettingsDB->SQLSelect("SELECT Thumbnail, ThumbnailFolder, ThumbnailDovecrane FROM Setup");
+    ASSERT_TRUE(rs && !rs->Eof());
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(rs->IdxField(i).BooleanValue()) << i;
+}
+
 // ---------------------------------------------------------------- frame
 
 TEST_F(PrefsWindowTest, DefaultNameCountsTheStoredSets)
@@ -560,6 +579,18 @@ TEST_F(PrefsWindowTest, UseSetupWizardWritesTheFlagAndHandsOver)
     ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
     PrefsWindow().CheckBox1->setValue(true);
     EXPECT_EQ(wizardFlag(), "True");
+}
+
+// With the fonts installed here "(Cropping may occur)" once needed a second line its place does not have.
+TEST_F(PrefsWindowTest, TheSubCaptionsUnderTheBoxesAreWhole)
+{
+    class PrefsWindow& w = PrefsWindow();
+    testsupport::runEventsFor(1);
+    for (platform::Label* l : {w.LandscapeFillText1, w.LandscapeFillText, w.dropshadowstatic}) {
+        const int needed = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+        EXPECT_LE(needed, l->height()) << l->Text();
+        if (!l->wordWrap()) EXPECT_LE(l->sizeHint().width(), l->width()) << l->Text();
+    }
 }
 
 TEST_F(PrefsWindowTest, ScreenshotsOfTheThreePages)

@@ -25,6 +25,7 @@
 #include "support/JpegFixtures.h"
 #include "support/EditorFixture.h"
 #include "support/Wait.h"
+#include "wizard/WizardWindow.h"
 
 using platform::MessageBoxScript;
 using testsupport::projectPicture;
@@ -569,6 +570,37 @@ TEST_F(LoadSaveTest, TypedNumbersAreSavedByTheirLeadingNumberWithinTheirRange)
         const std::optional<SettingsRow> r = readSettingsRow(db(), lastId());
         EXPECT_EQ(r->Header, c.savedHeader) << c.header;
         EXPECT_EQ(r->Fontsize, c.savedSize) << c.size;
+    }
+}
+
+// The header space and the caption size come back into their fields as the text stored, in the
+// editor and in the wizard alike; only a save reads their numbers.
+TEST_F(LoadSaveTest, StoredHeaderAndSizeAreShownAsTheirText)
+{
+    struct Case { platform::SqlValue header, size; const char* headerShown; const char* sizeShown; } cases[] = {
+        {"25 px", "18 pt", "25 px", "18 pt"},
+        {"", "", "", ""},
+        {120, 36, "120", "36"},
+        {platform::SqlValue(), platform::SqlValue(), "", ""},
+    };
+    for (const Case& c : cases) {
+        SettingsRow row;
+        row.SettingsName = std::string("Stored ") + c.headerShown;
+        ASSERT_TRUE(insertSettingsRow(db(), row));
+        const std::string id = lastId();
+        ASSERT_TRUE(db().SQLExecute("UPDATE Setup SET Header = ?, FontSize = ? WHERE ID = ?", {c.header, c.size, id}));
+        ASSERT_TRUE(db().Commit());
+        for (bool wizard : {false, true}) {
+            SCOPED_TRACE(std::string(wizard ? "wizard, " : "editor, ") + "header \"" + c.headerShown + "\"");
+            Items::UpdatePrefs = true;
+            Items::GetSettingsID = id;
+            SettingsForm& f = wizard ? static_cast<SettingsForm&>(WizardWindow()) : PrefsWindow();
+            EXPECT_EQ(f.HeaderSpaceText->Text(), c.headerShown);
+            EXPECT_EQ(f.FontSizeField->Text(), c.sizeShown);
+            if (wizard) WizardWindow().Close();
+            else PrefsWindow().Close();
+            testsupport::runEventsFor(1);
+        }
     }
 }
 

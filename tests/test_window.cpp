@@ -4,10 +4,12 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/CheckBox.h"
 #include "platform/Label.h"
 #include "platform/Screens.h"
 #include "platform/Timer.h"
@@ -264,4 +266,46 @@ TEST(WindowEvents, ContentSizeExcludesTheMenuBarArea)
     EXPECT_EQ(w.Width(), 390);
     EXPECT_EQ(w.Height(), 467);
     EXPECT_EQ(w.content()->height(), 467);
+}
+
+// A control placed beyond the window's edges is never seen, so the keyboard never reaches it:
+// not by Tab or Backtab, not as the window's first focus, and a key cannot change it unseen.
+TEST(WindowEvents, ControlsOutsideTheContentTakeNoFocus)
+{
+    auto* w = new Window(Window::Kind::Document);
+    w->setBounds(100, 100, 300, 200);
+    // The first two are made first, so they would come first in the keyboard order.
+    auto* aboveTop = new platform::CheckBox(w->content(), "AboveTop", 20, -50, 150, 20, "Above");
+    auto* pastRight = new platform::CheckBox(w->content(), "PastRight", 320, 10, 150, 20, "Right");
+    auto* first = new platform::CheckBox(w->content(), "First", 10, 10, 150, 20, "First");
+    auto* edge = new platform::CheckBox(w->content(), "Edge", 250, 190, 150, 20, "Partly seen");
+    auto* last = new platform::CheckBox(w->content(), "Last", 10, 100, 150, 20, "Last");
+    w->open();
+    QApplication::setActiveWindow(w);
+    testsupport::runEventsFor(1);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+
+    const QWidget* outside[] = {aboveTop, pastRight};
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        std::vector<QWidget*> reached;
+        for (int i = 0; i < 8; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, key);
+            reached.push_back(QApplication::focusWidget());
+        }
+        for (const QWidget* hidden : outside)
+            EXPECT_EQ(std::count(reached.begin(), reached.end(), hidden), 0) << hidden->objectName().toStdString();
+        for (const QWidget* seen : {static_cast<QWidget*>(first), static_cast<QWidget*>(edge), static_cast<QWidget*>(last)})
+            EXPECT_GT(std::count(reached.begin(), reached.end(), seen), 0) << seen->objectName().toStdString();
+    }
+
+    // Focus given by other means moves on to a control that can be seen.
+    pastRight->setFocus();
+    EXPECT_NE(QApplication::focusWidget(), pastRight);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(pastRight->Value());
+    EXPECT_FALSE(aboveTop->Value());
+    w->Close();
+    testsupport::runEventsFor(1);
 }
