@@ -16,6 +16,7 @@
 #include "intake/ThumbUpdate.h"
 #include "platform/Blend.h"
 #include "platform/Jpeg.h"
+#include "platform/PhotoFile.h"
 #include "platform/PictureFile.h"
 #include "show/CrossFade.h"
 #include "show/OnePhotoScreen.h"
@@ -204,6 +205,26 @@ void fullSizeFigure(const QString& source, const QString& work)
                               "peak resident memory %4 MB (target at most %5 MB: %6)")
                    .arg(count).arg(large.size()).arg(f.ms / count, 0, 'f', 1).arg(peakMb).arg(kTargetMb)
                    .arg(peakMb <= kTargetMb ? QStringLiteral("met") : QStringLiteral("MISSED")));
+}
+
+// Photos are read into memory before they are decoded, so that one rewritten meanwhile cannot
+// fault the reader: that copy against the conversion it feeds, on the largest photo.
+void readFigure(const QStringList& photos)
+{
+    QString largest;
+    qint64 most = -1;
+    for (const QString& photo : photos) {
+        const qint64 size = QFileInfo(photo).size();
+        if (size > most) {
+            most = size;
+            largest = photo;
+        }
+    }
+    if (largest.isEmpty()) return;
+    const double read = medianMs(11, [&] { platform::readFileBytes(largest); });
+    const double convert = medianMs(5, [&] { intake::convertPhoto(largest, {kLongSide, kQuality, false}); });
+    reportRatio(QStringLiteral("reading a photo of %1 MB into memory vs its proxy conversion").arg(double(most) / 1e6, 0, 'f', 1),
+                read, convert, 0.1);
 }
 
 void proxyFigures(const QString& source, const QString& work)
@@ -471,6 +492,7 @@ int runCommand(const QString& source, QString work, int dumpSize = 200)
 
     proxyFigures(linked, work);
     fullSizeFigure(linked, work);
+    readFigure(intake::photosIn(linked));
     screenFigures(intake::proxyFolderOf(linked));
     QStringList candidates = intake::photosIn(linked).filter(QStringLiteral("rotated"));
     if (candidates.isEmpty()) candidates = intake::photosIn(linked);

@@ -56,7 +56,9 @@ int ProxyBuilder::buildProxies(const QString& folder)
         // The proxy test comes first: a photo that has its proxy is never opened.
         if (proxies.contains(entry.fileName()) || !isPhoto(entry)) continue;
         auto task = std::make_shared<std::packaged_task<ProxyResult()>>(
-            [path = entry.absoluteFilePath(), s = settings_, budget = budget_] { return writeProxy(path, s, budget.get()); });
+            [path = entry.absoluteFilePath(), s = settings_, budget = budget_] {
+                return writeProxy(path, s, budget.get());
+            });
         pending[size_t(i)] = task->get_future();
         pool.start([task] { (*task)(); });
     }
