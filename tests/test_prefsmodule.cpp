@@ -41,7 +41,7 @@ std::string startupFile()
     return prefsFolder() + "/Startup.db";
 }
 
-// The table statements exactly as the stores were specified, odd spacing included.
+// The three table statements word for word, odd spacing included.
 const char* const SetupStatement =
     "create table Setup (SettingsName varchar, Shrink integer, Columns integer, Rows integer,FileName boolean, "
     "Suffix boolean, Thumbnail boolean, ThumbnailFolder boolean, ThumbnailDovecrane boolean,Background blob, "
