@@ -95,31 +95,13 @@ bool makeRotatedPhoto(const QString& from, const QString& to)
     return writeBytes(to, withOrientation6(platform::encodeJpeg(stored, 90)));
 }
 
-int buildCommand(const QString& folder, int threads)
+// One proxy pass over a folder, printed for the parent process to read. Full size is the "Use
+// Original Size and Quality" pass, on every core as the first build runs it.
+int buildPass(const QString& folder, int threads, bool fullSize)
 {
     QDir(intake::proxyFolderOf(folder)).removeRecursively();
-    intake::ProxyBuilder builder({kLongSide, kQuality, false});
-    builder.setThreads(threads);
-    int written = 0, failed = 0;
-    intake::ProxyBuilder::Hooks hooks;
-    hooks.newProxy = [&](const QString&, const QString&) { ++written; };
-    hooks.failed = [&](const QString& photo, const std::string& why) {
-        ++failed;
-        std::fprintf(stderr, "failed: %s: %s\n", qPrintable(photo), why.c_str());
-    };
-    builder.setHooks(hooks);
-    const double start = nowMs();
-    builder.ProxyStart(folder);
-    const double ms = nowMs() - start;
-    std::printf("BUILD ms=%.1f written=%d failed=%d peakkb=%ld\n", ms, written, failed, peakResidentKb());
-    return 0;
-}
-
-// One full-size pass ("Use Original Size and Quality") on every core, as the first build runs it.
-int fullBuildCommand(const QString& folder)
-{
-    QDir(intake::proxyFolderOf(folder)).removeRecursively();
-    intake::ProxyBuilder builder({kLongSide, 100, true});
+    intake::ProxyBuilder builder({kLongSide, fullSize ? 100 : kQuality, fullSize});
+    if (!fullSize) builder.setThreads(threads);
     int written = 0, failed = 0;
     intake::ProxyBuilder::Hooks hooks;
     hooks.newProxy = [&](const QString&, const QString&) { ++written; };
@@ -532,8 +514,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString command = args.value(0);
-    if (command == "build" && args.size() >= 3) return buildCommand(args[1], args[2].toInt());
-    if (command == "build-full" && args.size() >= 2) return fullBuildCommand(args[1]);
+    if (command == "build" && args.size() >= 3) return buildPass(args[1], args[2].toInt(), false);
+    if (command == "build-full" && args.size() >= 2) return buildPass(args[1], 0, true);
     if (command == "run" && args.size() >= 2) return runCommand(args[1], args.value(2));
     if (command == "make-rotated" && args.size() >= 2) return makeRotatedCommand(args[1], args.value(2, "3").toInt());
     if (command == "ci") return ciCommand();
