@@ -53,16 +53,16 @@ Converted uprightProxy(platform::JpegDecoded decoded, const ProxySettings& setti
 
     const int orientation = platform::exifOrientationOfSegment(decoded.exif);
     // Geometry follows the full size from the header, whatever scale was decoded.
-    const QSize uprightFull = uprightSize(decoded.fullSize, orientation);
+    const QSize uprightFull = platform::uprightSize(decoded.fullSize, orientation);
     const QSize target = settings.fullSize ? uprightFull : proxySize(uprightFull, settings.longSide);
     if (target.isEmpty()) return {{}, "The photo is too narrow for a proxy of this size."};
 
     // Resample before turning: the turn then moves the fewest pixels.
-    const QSize storedTarget = uprightSize(target, orientation);
+    const QSize storedTarget = platform::uprightSize(target, orientation);
     QImage& image = decoded.picture.image();
     if (image.size() != storedTarget) image = image.scaled(storedTarget, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (image.isNull()) return {{}, "Not enough memory for the proxy."};
-    platform::Picture upright = uprightFor(decoded.picture, orientation);
+    platform::Picture upright = platform::uprightFor(decoded.picture, orientation);
     if (upright.isNull()) return {{}, "The photo could not be turned upright."};
     return {std::move(upright), {}};
 }

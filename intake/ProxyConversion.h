@@ -1,7 +1,6 @@
 #pragma once
 #include "intake/MemoryBudget.h"
 #include "platform/Picture.h"
-#include "platform/Turn.h"
 
 #include <QByteArrayView>
 #include <QSize>
@@ -26,10 +25,6 @@ int qualityFor(int setting);
 // width L, portrait and square get height L; the other side keeps the ratio and is truncated to
 // whole pixels. Empty when that side would come to less than one pixel.
 QSize proxySize(QSize upright, int longSide);
-
-// The eight-orientation rule, shared with every screen that draws a photo.
-using platform::uprightFor;
-using platform::uprightSize;
 
 struct Converted {
     platform::Picture picture;   // null on failure

@@ -9,7 +9,6 @@
 #include "platform/Thread.h"
 #include "platform/WindowSystem.h"
 
-
 namespace intake {
 
 namespace {

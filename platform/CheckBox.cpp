@@ -1,6 +1,6 @@
 #include "platform/CheckBox.h"
 
-#include <QFontInfo>
+#include "platform/Fonts.h"
 
 namespace platform {
 
@@ -13,14 +13,7 @@ CheckBox::CheckBox(QWidget* parent, const std::string& name, int left, int top, 
 
 void CheckBox::showEvent(QShowEvent* event)
 {
-    // Layouts give each box a fixed width; a caption font wider than the one they were made for
-    // would cut the caption, so the font steps down until the caption fits (not below 8 px).
-    QFont f = font();
-    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
-    while (px > 8 && sizeHint().width() > width()) {
-        f.setPixelSize(--px);
-        setFont(f);
-    }
+    shrinkFontToFit(*this, [this] { return sizeHint().width() <= width(); });
     QCheckBox::showEvent(event);
 }
 

@@ -1,7 +1,8 @@
 #include "platform/Label.h"
 
+#include "platform/Fonts.h"
+
 #include <QApplication>
-#include <QFontInfo>
 #include <QMouseEvent>
 
 namespace platform {
@@ -70,17 +71,8 @@ void Label::setMultiline(bool on) { setWordWrap(on); }
 
 void Label::showEvent(QShowEvent* event)
 {
-    // As with check box captions: a multi-line text that needs more lines than its fixed place
-    // holds, with a font wider than the layout was made for, would lose its last line; the font
-    // steps down until the text fits (not below 8 px).
-    if (wordWrap()) {
-        QFont f = font();
-        int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
-        while (px > 8 && heightForWidth(width()) > height()) {
-            f.setPixelSize(--px);
-            setFont(f);
-        }
-    }
+    // A multi-line text that needs more lines than its place holds would lose its last line.
+    if (wordWrap()) shrinkFontToFit(*this, [this] { return heightForWidth(width()) <= height(); });
     QLabel::showEvent(event);
 }
 

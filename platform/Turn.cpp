@@ -23,10 +23,6 @@ Picture turnClockwise(const Picture& source) { return turned(source, 90); }
 Picture turnHalf(const Picture& source) { return turned(source, 180); }
 Picture turnCounterClockwise(const Picture& source) { return turned(source, 270); }
 
-}
-
-namespace platform {
-
 QSize uprightSize(QSize stored, int orientation)
 {
     return orientation >= 5 && orientation <= 8 ? stored.transposed() : stored;

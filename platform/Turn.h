@@ -14,10 +14,6 @@ Picture turnHalf(const Picture& source);
 // Counter-clockwise: (x, y) goes to (y, w - 1 - x).
 Picture turnCounterClockwise(const Picture& source);
 
-}
-
-namespace platform {
-
 // The picture as the camera was held, for an EXIF orientation 1..8 (the mirrored ones unmirrored
 // too); any other value leaves it as stored.
 Picture uprightFor(const Picture& stored, int orientation);
