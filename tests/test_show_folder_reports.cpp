@@ -80,10 +80,7 @@ protected:
 
     void TearDown() override
     {
-        for (int show : {1, 2})
-            if (class SlideShowWindow* w = SlideShowWindowIfOpen(show)) w->Close();
-        testsupport::closeCommandWindow();
-        testsupport::runEventsFor(1);
+        testsupport::closeShowsAndOperator();
         PrefsModule::PelSettingsDB.reset();
         Items::Reset();
         platform::MessageBoxScript::clear();
