@@ -60,6 +60,8 @@ platform::Picture pictureNamed(const char* accessor)
     return {};
 }
 
+bool isReturn(const std::string& key) { return key == "\r" || key == "\x03"; }
+
 // An interval as the field shows it: a plain decimal number (4, 1.5).
 std::string intervalText(double seconds) { return QString::number(seconds, 'g', 15).toStdString(); }
 
@@ -208,10 +210,13 @@ void CommandWindow::bindHandlers()
         p.NextBtn->onAction = [this, show] { NextPressed(show); };
         p.Portrait->onAction = [this, show] { PortraitChanged(show); };
         p.SlideSpeedText->onLostFocus = [this, show] { IntervalLostFocus(show); };
-        // Return commits the field as leaving it does, then goes on to the window.
+        // Return commits the field as leaving it does. It may start this panel's show, never the
+        // other panel's: the key stops here.
         p.SlideSpeedText->onKeyDown = [this, show](const std::string& key) {
-            if (key == "\r" || key == "\x03") IntervalLostFocus(show);
-            return false;
+            if (!isReturn(key)) return false;
+            IntervalLostFocus(show);
+            if (startReady(show)) panel(show).StartSlideshowBtn->Push();
+            return true;
         };
         p.SlideSpeedArrows->onUp = [this, show] { IntervalStep(show, +1); };
         p.SlideSpeedArrows->onDown = [this, show] { IntervalStep(show, -1); };
@@ -289,16 +294,22 @@ bool CommandWindow::Event_KeyDown(const std::string& key)
 {
     // Return and Enter press a default Start button, as in a dialog; but only to start a show: a
     // key meant for a field must never black out a running one.
-    if (key != "\r" && key != "\x03") return false;
+    if (!isReturn(key)) return false;
     for (int show : {1, 2}) {
-        platform::PushButton* start = panel(show).StartSlideshowBtn;
-        const bool inView = start->mapTo(content(), QPoint(0, 0)).x() < Width();
-        if (start->Default() && start->isEnabled() && inView && !isRunning(show)) {
-            start->Push();
+        if (startReady(show)) {
+            panel(show).StartSlideshowBtn->Push();
             return true;
         }
     }
     return false;
+}
+
+// Return may press this panel's Start: the default button of a stopped show, in view.
+bool CommandWindow::startReady(int show)
+{
+    platform::PushButton* start = panel(show).StartSlideshowBtn;
+    const bool inView = start->mapTo(content(), QPoint(0, 0)).x() < Width();
+    return start->Default() && start->isEnabled() && inView && !isRunning(show);
 }
 
 void CommandWindow::placeAnchored()

@@ -174,6 +174,7 @@ private:
     void bindHandlers();
     void bindSettingsButtonAndMenus();
     void panelStopped(int show);
+    bool startReady(int show);
     void applyStartRule(int show);
     void placeAnchored();
     void moveShow(int show, int monitor);
