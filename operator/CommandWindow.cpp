@@ -473,8 +473,8 @@ void CommandWindow::showPlayState(int show)
 {
     ShowPanel& p = panel(show);
     const class SlideShowWindow* window = existingShow(show);
-    // No show: the button as laid out.
-    const bool playing = !window || (window->Timer1->Mode() != 0 && window->Timer1->Enabled());
+    // No show, or one that failed to start and waits for its close: the button as laid out.
+    const bool playing = !window || window->closing() || (window->Timer1->Mode() != 0 && window->Timer1->Enabled());
     p.IsPlaying = !playing;
     p.Playbtn->setIcon(playing ? ProjectPictures::Pause_Btn() : ProjectPictures::Play_Btn());
 }

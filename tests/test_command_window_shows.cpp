@@ -411,6 +411,10 @@ TEST_F(PanelTest, FailedStartLeavesThePanelStopped)
     for (platform::Control* off : std::initializer_list<platform::Control*>{w.Playbtn, w.PrevBtn, w.NextBtn, w.SlideSpeedArrows, w.HideCommandWindowBtn})
         EXPECT_FALSE(off->asWidget()->isEnabled()) << off->Name();
     EXPECT_FALSE(Items::SlideShowRunning);
+    // A stopped panel's play button shows the layout's icon, while the failed window waits for its
+    // close and after it.
+    auto laidOutIcon = [&] { return !w.panel(1).IsPlaying && samePicture(w.Playbtn->Icon(), ProjectPictures::Pause_Btn()); };
+    EXPECT_TRUE(laidOutIcon());
 
     // The steering controls open no window of their own.
     w.SlideSpeedText->setText("5");
@@ -421,6 +425,7 @@ TEST_F(PanelTest, FailedStartLeavesThePanelStopped)
     ASSERT_TRUE(testsupport::waitUntil([] { return SlideShowWindowIfOpen(1) == nullptr; }, 2000));
     testsupport::runEventsFor(200);
     EXPECT_EQ(SlideShowWindowIfOpen(1), nullptr);
+    EXPECT_TRUE(laidOutIcon());
 }
 
 TEST_F(PanelTest, FailedStartStopsItsWindowWhileTheMessageWaitsAndARetryRunsOnAFreshWindow)
