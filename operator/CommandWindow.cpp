@@ -366,13 +366,41 @@ void CommandWindow::PopulateSettingsList()
         SettingsPop->AddRow(kManagerRow);
         SettingsPop2->AddRow(kManagerRow);
     }
-    auto rowOfSet = [this](const std::string& id) {
-        if (id.empty()) return 0;
-        const auto it = std::find(setIds_.begin(), setIds_.end(), id);
-        return it == setIds_.end() ? 0 : static_cast<int>(it - setIds_.begin()) + 2;
-    };
     SettingsPop->setListIndex(rowOfSet(keep1));
     SettingsPop2->setListIndex(rowOfSet(keep2));
+}
+
+// The lists' row of the set with this ID; the first row for none or a set no longer listed.
+int CommandWindow::rowOfSet(const std::string& id) const
+{
+    if (id.empty()) return 0;
+    const auto it = std::find(setIds_.begin(), setIds_.end(), id);
+    return it == setIds_.end() ? 0 : static_cast<int>(it - setIds_.begin()) + 2;
+}
+
+void CommandWindow::showChosenSets()
+{
+    for (int show : {1, 2}) {
+        platform::PopupMenu* list = panel(show).SettingsPop;
+        if (sameText(list->Text(), kManagerRow)) list->setListIndex(rowOfSet(chosenSetId_[show == 2 ? 1 : 0]));
+    }
+}
+
+std::string CommandWindow::chosenSetName(int show) const
+{
+    const std::string& id = chosenSetId_[show == 2 ? 1 : 0];
+    if (id.empty()) return {};
+    // By its ID: a set renamed since the lists were filled keeps its place in the saved state.
+    if (PrefsModule::PelSettingsDB) {
+        if (auto rows = PrefsModule::PelSettingsDB->SQLSelect("SELECT SettingsName FROM Setup WHERE ID = ?", {id})) {
+            const std::string name = rows->Eof() ? std::string() : rows->Field("SettingsName").StringValue();
+            rows->Close();
+            return name;
+        }
+    }
+    // The database does not answer: the name the lists hold for it.
+    const int row = rowOfSet(id);
+    return row > 0 ? SettingsPop->RowText(row) : std::string();
 }
 
 void CommandWindow::SettingsChanged(int show)
