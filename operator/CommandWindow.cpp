@@ -60,6 +60,8 @@ platform::Picture pictureNamed(const char* accessor)
     return {};
 }
 
+bool isReturn(const std::string& key) { return key == "\r" || key == "\x03"; }
+
 // An interval as the field shows it: a plain decimal number (4, 1.5).
 std::string intervalText(double seconds) { return QString::number(seconds, 'g', 15).toStdString(); }
 
@@ -208,10 +210,13 @@ void CommandWindow::bindHandlers()
         p.NextBtn->onAction = [this, show] { NextPressed(show); };
         p.Portrait->onAction = [this, show] { PortraitChanged(show); };
         p.SlideSpeedText->onLostFocus = [this, show] { IntervalLostFocus(show); };
-        // Return commits the field as leaving it does, then goes on to the window.
+        // Return commits the field as leaving it does. It may start this panel's show, never the
+        // other panel's: the key stops here.
         p.SlideSpeedText->onKeyDown = [this, show](const std::string& key) {
-            if (key == "\r" || key == "\x03") IntervalLostFocus(show);
-            return false;
+            if (!isReturn(key)) return false;
+            IntervalLostFocus(show);
+            if (startReady(show)) panel(show).StartSlideshowBtn->Push();
+            return true;
         };
         p.SlideSpeedArrows->onUp = [this, show] { IntervalStep(show, +1); };
         p.SlideSpeedArrows->onDown = [this, show] { IntervalStep(show, -1); };
@@ -289,16 +294,22 @@ bool CommandWindow::Event_KeyDown(const std::string& key)
 {
     // Return and Enter press a default Start button, as in a dialog; but only to start a show: a
     // key meant for a field must never black out a running one.
-    if (key != "\r" && key != "\x03") return false;
+    if (!isReturn(key)) return false;
     for (int show : {1, 2}) {
-        platform::PushButton* start = panel(show).StartSlideshowBtn;
-        const bool inView = start->mapTo(content(), QPoint(0, 0)).x() < Width();
-        if (start->Default() && start->isEnabled() && inView && !isRunning(show)) {
-            start->Push();
+        if (startReady(show)) {
+            panel(show).StartSlideshowBtn->Push();
             return true;
         }
     }
     return false;
+}
+
+// Return may press this panel's Start: the default button of a stopped show, in view.
+bool CommandWindow::startReady(int show)
+{
+    platform::PushButton* start = panel(show).StartSlideshowBtn;
+    const bool inView = start->mapTo(content(), QPoint(0, 0)).x() < Width();
+    return start->Default() && start->isEnabled() && inView && !isRunning(show);
 }
 
 void CommandWindow::placeAnchored()
@@ -355,13 +366,41 @@ void CommandWindow::PopulateSettingsList()
         SettingsPop->AddRow(kManagerRow);
         SettingsPop2->AddRow(kManagerRow);
     }
-    auto rowOfSet = [this](const std::string& id) {
-        if (id.empty()) return 0;
-        const auto it = std::find(setIds_.begin(), setIds_.end(), id);
-        return it == setIds_.end() ? 0 : static_cast<int>(it - setIds_.begin()) + 2;
-    };
     SettingsPop->setListIndex(rowOfSet(keep1));
     SettingsPop2->setListIndex(rowOfSet(keep2));
+}
+
+// The lists' row of the set with this ID; the first row for none or a set no longer listed.
+int CommandWindow::rowOfSet(const std::string& id) const
+{
+    if (id.empty()) return 0;
+    const auto it = std::find(setIds_.begin(), setIds_.end(), id);
+    return it == setIds_.end() ? 0 : static_cast<int>(it - setIds_.begin()) + 2;
+}
+
+void CommandWindow::showChosenSets()
+{
+    for (int show : {1, 2}) {
+        platform::PopupMenu* list = panel(show).SettingsPop;
+        if (sameText(list->Text(), kManagerRow)) list->setListIndex(rowOfSet(chosenSetId_[show == 2 ? 1 : 0]));
+    }
+}
+
+std::string CommandWindow::chosenSetName(int show) const
+{
+    const std::string& id = chosenSetId_[show == 2 ? 1 : 0];
+    if (id.empty()) return {};
+    // By its ID: a set renamed since the lists were filled keeps its place in the saved state.
+    if (PrefsModule::PelSettingsDB) {
+        if (auto rows = PrefsModule::PelSettingsDB->SQLSelect("SELECT SettingsName FROM Setup WHERE ID = ?", {id})) {
+            const std::string name = rows->Eof() ? std::string() : rows->Field("SettingsName").StringValue();
+            rows->Close();
+            return name;
+        }
+    }
+    // The database does not answer: the name the lists hold for it.
+    const int row = rowOfSet(id);
+    return row > 0 ? SettingsPop->RowText(row) : std::string();
 }
 
 void CommandWindow::SettingsChanged(int show)
@@ -462,8 +501,8 @@ void CommandWindow::showPlayState(int show)
 {
     ShowPanel& p = panel(show);
     const class SlideShowWindow* window = existingShow(show);
-    // No show: the button as laid out.
-    const bool playing = !window || (window->Timer1->Mode() != 0 && window->Timer1->Enabled());
+    // No show, or one that failed to start and waits for its close: the button as laid out.
+    const bool playing = !window || window->closing() || (window->Timer1->Mode() != 0 && window->Timer1->Enabled());
     p.IsPlaying = !playing;
     p.Playbtn->setIcon(playing ? ProjectPictures::Pause_Btn() : ProjectPictures::Play_Btn());
 }

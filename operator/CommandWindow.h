@@ -119,6 +119,14 @@ public:
     // showed while that set is still stored, else it goes to its first row.
     void PopulateSettingsList();
 
+    // The name of the set the panel's show is on: its list's last chosen set, by ID, under its
+    // name in the settings database now; "" when none is chosen or the set is gone. Never the
+    // placeholder or the manager's row.
+    std::string chosenSetName(int show) const;
+    // The settings manager has closed: a list still on its "Add/Remove..." row shows the set it
+    // was on before again.
+    void showChosenSets();
+
     // The Start buttons' action: starts the show, or stops it when it runs.
     void StartSlide1() { StartSlide(1); }
     void StartSlide2() { StartSlide(2); }
@@ -174,6 +182,8 @@ private:
     void bindHandlers();
     void bindSettingsButtonAndMenus();
     void panelStopped(int show);
+    bool startReady(int show);
+    int rowOfSet(const std::string& id) const;
     void applyStartRule(int show);
     void placeAnchored();
     void moveShow(int show, int monitor);

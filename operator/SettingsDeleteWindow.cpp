@@ -98,6 +98,11 @@ void SettingsDeleteWindow::createControls()
 
 void SettingsDeleteWindow::Event_Open() { searchdb(); }
 
+void SettingsDeleteWindow::Event_Close()
+{
+    if (class CommandWindow* w = CommandWindowIfOpen()) w->showChosenSets();
+}
+
 void SettingsDeleteWindow::searchdb()
 {
     std::optional<platform::RecordSet> records;

@@ -27,6 +27,8 @@ public:
     platform::BevelButton* EditSettingsBtn = nullptr;
 
     void Event_Open() override;
+    // However the manager closes, the operator window's lists leave its row.
+    void Event_Close() override;
     // Fills the list with every set of the settings database.
     void searchdb();
     void PopulateListBox(platform::ListBox& list, platform::RecordSet& records);

@@ -46,9 +46,12 @@ platform::FolderItem& sourceFolder(int show) { return show == 2 ? PrefsModule::F
 platform::FolderItem& watchedFolder(int show) { return show == 2 ? Items::WatchDirectory1 : Items::WatchDirectory; }
 bool showRunning(int show) { return show == 2 ? Items::SlideShow1Running : Items::SlideShowRunning; }
 
-void addShowColumns(std::vector<std::pair<std::string, platform::SqlValue>>& row, int show, ShowPanel& panel)
+void addShowColumns(std::vector<std::pair<std::string, platform::SqlValue>>& row, int show, class CommandWindow& w)
 {
-    row.emplace_back(columnOf(show, ""), panel.SettingsPop->Text());
+    ShowPanel& panel = w.panel(show);
+    // The show's set, never the row its list happens to show: that may be the manager's row.
+    const std::string set = w.chosenSetName(show);
+    row.emplace_back(columnOf(show, ""), set.empty() ? platform::SqlValue() : platform::SqlValue(set));
     row.emplace_back(columnOf(show, "Folder"), sourceFolder(show).AbsolutePath());
     row.emplace_back(columnOf(show, "Timer"), panel.SlideSpeedText->Text());
     row.emplace_back(columnOf(show, "Monitor"), panel.MonitorPop->Text());
@@ -104,7 +107,9 @@ SavedFolder restorePanel(class CommandWindow& w, int show, const SavedShow& save
 
 bool completeForStart(const SavedShow& saved, SavedFolder folder)
 {
-    return folder == SavedFolder::Found && platform::Val(saved.interval) > 0 && !platform::sameText(saved.set, kNoSet);
+    // A show saved without a set has nothing to start on.
+    return folder == SavedFolder::Found && platform::Val(saved.interval) > 0 && !saved.set.empty() &&
+           !platform::sameText(saved.set, kNoSet);
 }
 
 // The show would open on a screen that is there: a monitor row is chosen (the saved one, or the
@@ -137,8 +142,8 @@ void CommandWindow::SaveOnClose()
     if (!PrefsModule::StartUpDB) return;
     platform::Database& db = *PrefsModule::StartUpDB;
     std::vector<std::pair<std::string, platform::SqlValue>> row;
-    if (!PrefsModule::FolderShow1.isNull()) addShowColumns(row, 1, panel(1));
-    if (!PrefsModule::FolderShow2.isNull()) addShowColumns(row, 2, panel(2));
+    if (!PrefsModule::FolderShow1.isNull()) addShowColumns(row, 1, *this);
+    if (!PrefsModule::FolderShow2.isNull()) addShowColumns(row, 2, *this);
 
     // The old row goes in the same transaction as the new one comes: a failed save keeps it.
     const bool saved = db.SQLExecute("DELETE FROM Setup") && (row.empty() || db.InsertRecord("Setup", row)) && db.Commit();

@@ -36,14 +36,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         PrefsModule::PelSettingsDB = makeDatabase("Pellucarte Settings.db", PrefsModule::SettingsTableStatement);
         PrefsModule::StartUpDB = makeDatabase("Startup.db", PrefsModule::StartupTableStatement);
-        for (const char* name : {"Alpha", "Beta"}) {
-            SettingsRow row;
-            row.SettingsName = name;
-            row.Columns = 1;
-            row.Rows = 1;
-            ASSERT_TRUE(insertSettingsRow(*PrefsModule::PelSettingsDB, row));
-        }
-        ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+        storeSets();
         ASSERT_TRUE(QDir(dir.path()).mkpath("one"));
         ASSERT_TRUE(QDir(dir.path()).mkpath("two/PROXY"));
         resetGlobals();
@@ -55,6 +48,20 @@ protected:
         PrefsModule::PelSettingsDB.reset();
         PrefsModule::StartUpDB.reset();
         resetGlobals();
+    }
+
+    // The settings database holds exactly the sets "Alpha" and "Beta".
+    static void storeSets()
+    {
+        ASSERT_TRUE(PrefsModule::PelSettingsDB->SQLExecute("DELETE FROM Setup"));
+        for (const char* name : {"Alpha", "Beta"}) {
+            SettingsRow row;
+            row.SettingsName = name;
+            row.Columns = 1;
+            row.Rows = 1;
+            ASSERT_TRUE(insertSettingsRow(*PrefsModule::PelSettingsDB, row));
+        }
+        ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
     }
 
     static void resetGlobals()

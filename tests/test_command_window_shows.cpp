@@ -319,6 +319,45 @@ TEST_F(PanelTest, ReturnInAnIntervalFieldCommitsItAndNeverStopsAShow)
     EXPECT_EQ(SlideShowWindowIfOpen(2)->Timer1->Period(), 6000);
 }
 
+// Return in an interval field belongs to its own panel: it starts that panel's show when it is
+// stopped and ready, and never starts the other show, whose Start may be default as well.
+TEST_F(PanelTest, ReturnInAnIntervalFieldStartsOnlyItsOwnStoppedShow)
+{
+    addSets({"One up"});
+    const FolderItem second = photoFolder("second", 2);
+    const struct { int field; bool ownRunning, otherRunning; } cases[] = {
+        {1, true, false}, {2, true, false}, {1, false, false}, {2, false, false},
+        {1, true, true},  {2, true, true},  {1, false, true},  {2, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("field " + std::to_string(c.field) + (c.ownRunning ? ", own show running" : ", own show stopped") +
+                     (c.otherRunning ? ", other running" : ", other stopped and ready"));
+        const int other = c.field == 1 ? 2 : 1;
+        testsupport::closeShowsAndOperator();
+        class CommandWindow& w = CommandWindow();
+        ready(w, 1, "One up", "Monitor 2", photos);
+        ready(w, 2, "One up", "Monitor 1", second);
+        for (int show : {1, 2}) {
+            click(w.panel(show).StartSlideshowBtn);
+            const bool running = show == c.field ? c.ownRunning : c.otherRunning;
+            if (!running) click(w.panel(show).StartSlideshowBtn);   // a stop makes Start the default
+            w.panel(show).StartSlideshowBtn->setDefault(true);      // as after an automatic start
+            ASSERT_EQ(w.isRunning(show), running);
+        }
+
+        platform::TextField* field = w.panel(c.field).SlideSpeedText;
+        field->setText("");
+        QTest::keyClicks(field, "5");
+        QTest::keyClick(field, Qt::Key_Return);
+
+        EXPECT_TRUE(w.isRunning(c.field));
+        ASSERT_NE(SlideShowWindowIfOpen(c.field), nullptr);
+        EXPECT_EQ(SlideShowWindowIfOpen(c.field)->Timer1->Period(), 5000);
+        EXPECT_EQ(w.isRunning(other), c.otherRunning);
+        EXPECT_EQ(SlideShowWindowIfOpen(other) != nullptr, c.otherRunning);
+    }
+}
+
 TEST_F(PanelTest, StartWithTheFolderGoneWarnsAndStopAlwaysWorks)
 {
     addSets({"One up"});
@@ -372,6 +411,10 @@ TEST_F(PanelTest, FailedStartLeavesThePanelStopped)
     for (platform::Control* off : std::initializer_list<platform::Control*>{w.Playbtn, w.PrevBtn, w.NextBtn, w.SlideSpeedArrows, w.HideCommandWindowBtn})
         EXPECT_FALSE(off->asWidget()->isEnabled()) << off->Name();
     EXPECT_FALSE(Items::SlideShowRunning);
+    // A stopped panel's play button shows the layout's icon, while the failed window waits for its
+    // close and after it.
+    auto laidOutIcon = [&] { return !w.panel(1).IsPlaying && samePicture(w.Playbtn->Icon(), ProjectPictures::Pause_Btn()); };
+    EXPECT_TRUE(laidOutIcon());
 
     // The steering controls open no window of their own.
     w.SlideSpeedText->setText("5");
@@ -382,6 +425,7 @@ TEST_F(PanelTest, FailedStartLeavesThePanelStopped)
     ASSERT_TRUE(testsupport::waitUntil([] { return SlideShowWindowIfOpen(1) == nullptr; }, 2000));
     testsupport::runEventsFor(200);
     EXPECT_EQ(SlideShowWindowIfOpen(1), nullptr);
+    EXPECT_TRUE(laidOutIcon());
 }
 
 TEST_F(PanelTest, FailedStartStopsItsWindowWhileTheMessageWaitsAndARetryRunsOnAFreshWindow)

@@ -1,4 +1,5 @@
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -137,6 +138,120 @@ TEST_F(StartupStateTest, SetsEditedAndAddedWhileBothShowsRunComeBackAtTheNextSta
     EXPECT_TRUE(Items::SlideShow1Running);
     EXPECT_EQ(next.SettingsPop->Text(), "Alpha");
     EXPECT_EQ(next.SettingsPop2->Text(), "Beta late");
+}
+
+// The manager's row picked in a running show's list, and the manager left without a refill: the
+// list shows the show's set again, and quitting with Yes saves that set, never "Add/Remove...".
+TEST_F(StartupStateTest, TheManagersRowLeavesNoTraceInTheListsOrTheSavedState)
+{
+    auto press = [](QWidget* button) {
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(4, 4));
+    };
+    const struct {
+        const char* what;
+        std::function<void(class SettingsDeleteWindow&)> leave;
+    } cases[] = {
+        {"\"+\" and Cancel in the editor",
+         [&](class SettingsDeleteWindow& m) {
+             m.AddSettingsBtn->Push();
+             ASSERT_NE(PrefsWindowIfOpen(), nullptr);
+             PrefsWindowIfOpen()->PushButton2->Push();
+         }},
+        {"\"Edit...\" and Cancel in the editor",
+         [&](class SettingsDeleteWindow& m) {
+             m.SettingsListBox->setListIndex(0);
+             press(m.EditSettingsBtn);
+             ASSERT_NE(PrefsWindowIfOpen(), nullptr);
+             PrefsWindowIfOpen()->PushButton2->Push();
+         }},
+        {"the manager window closed directly", [](class SettingsDeleteWindow& m) { m.close(); }},
+        {"Ok", [](class SettingsDeleteWindow& m) { m.deletecancelbtn->Push(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::closeShowsAndOperator();
+        resetGlobals();
+        writeStartupRow({"Alpha", "one", "3", "Monitor 2", "False"}, {"Beta", "two", "3", "Monitor 1", "False"});
+        class CommandWindow& w = CommandWindow();
+        ASSERT_TRUE(Items::SlideShowRunning && Items::SlideShow1Running);
+        w.Show();
+
+        for (int show : {1, 2}) {
+            SCOPED_TRACE(show);
+            pick(w.panel(show).SettingsPop, "Add/Remove...");
+            ASSERT_NE(SettingsDeleteWindowIfOpen(), nullptr);
+            c.leave(*SettingsDeleteWindowIfOpen());
+            testsupport::runEventsFor(1);
+            EXPECT_EQ(SettingsDeleteWindowIfOpen(), nullptr);
+            EXPECT_EQ(PrefsWindowIfOpen(), nullptr);
+            EXPECT_EQ(w.panel(show).SettingsPop->Text(), show == 1 ? "Alpha" : "Beta");
+        }
+
+        MessageBoxScript::queue(BoxAnswer::Yes);
+        w.close();
+        EXPECT_EQ(startupRows(), (Rows{{"Alpha", path("one"), "3", "Monitor 2", "False", "Beta", path("two"), "3",
+                                        "Monitor 1", "False"}}));
+
+        testsupport::closeShowsAndOperator();
+        class CommandWindow& next = CommandWindow();
+        EXPECT_EQ(MessageBoxScript::shownTexts(), std::vector<std::string>{"Save current settings before quit?"})
+            << "no failed start";
+        EXPECT_TRUE(Items::SlideShowRunning && Items::SlideShow1Running);
+        EXPECT_EQ(next.SettingsPop->Text(), "Alpha");
+        EXPECT_EQ(next.SettingsPop2->Text(), "Beta");
+    }
+}
+
+// What a quit saves as show 1's set is the set the panel chose, found by its ID in the settings
+// database, whatever its list shows at that moment.
+TEST_F(StartupStateTest, TheSavedSetIsThePanelsChosenSetByItsId)
+{
+    const struct {
+        const char* what;
+        const char* statement;    // run on the settings database before the quit, or none
+        bool managerOpen;         // the quit comes while the manager is still open
+        const char* pickedRow;    // the row picked in show 1's list before the quit, or none
+        const char* saved;        // SettingsOne afterwards
+        bool startsAgain;
+    } cases[] = {
+        {"the manager still open at the quit", nullptr, true, nullptr, "Alpha", true},
+        {"the set renamed since the lists were filled", "UPDATE Setup SET SettingsName = 'Alpha late' WHERE SettingsName = 'Alpha'",
+         false, nullptr, "Alpha late", true},
+        {"the set deleted since the lists were filled", "DELETE FROM Setup WHERE SettingsName = 'Alpha'", false, nullptr,
+         kNull.c_str(), false},
+        {"no set chosen", nullptr, false, "Select Slideshow Settings...", kNull.c_str(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::closeShowsAndOperator();
+        resetGlobals();
+        storeSets();
+        writeStartupRow({"Alpha", "one", "3", "Monitor 2", "False"}, {});
+        class CommandWindow& w = CommandWindow();
+        ASSERT_TRUE(Items::SlideShowRunning);
+
+        if (c.statement) {
+            ASSERT_TRUE(PrefsModule::PelSettingsDB->SQLExecute(c.statement));
+            ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+        }
+        if (c.pickedRow) pick(w.SettingsPop, c.pickedRow);
+        if (c.managerOpen) {
+            w.Show();
+            pick(w.SettingsPop, "Add/Remove...");
+            ASSERT_NE(SettingsDeleteWindowIfOpen(), nullptr);
+        }
+        MessageBoxScript::queue(BoxAnswer::Yes);
+        platform::Application::instance()->Quit();
+        ASSERT_EQ(startupRows().size(), 1u);
+        EXPECT_EQ(startupRows()[0][0], c.saved);
+
+        testsupport::closeShowsAndOperator();
+        MessageBoxScript::clear();
+        CommandWindow();
+        EXPECT_EQ(Items::SlideShowRunning, c.startsAgain);
+        EXPECT_TRUE(MessageBoxScript::shownTexts().empty()) << "no failed start";
+    }
 }
 
 TEST_F(StartupStateTest, FailedSaveKeepsThePreviousRow)
