@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 #include "intake/SelectFolderWindow.h"
 #include "operator/CommandWindowLayout.h"
@@ -58,6 +59,11 @@ platform::Picture pictureNamed(const char* accessor)
     for (const ProjectPictures::Entry& entry : ProjectPictures::all())
         if (std::string_view(entry.accessor) == accessor) return entry.get();
     return {};
+}
+
+void addMonitorRows(platform::PopupMenu* pop, int screens)
+{
+    for (int k = 1; k <= screens; ++k) pop->AddRow("Monitor " + std::to_string(k));
 }
 
 // An interval as the field shows it: a plain decimal number (4, 1.5).
@@ -228,9 +234,8 @@ void CommandWindow::bindHandlers()
         painter.drawImage(0, 0, preview);
     };
     SettingsPop2->onOpen = [this] { PopulateSettingsList(); };
-    MonitorPop1->onOpen = [this] {
-        for (int k = 1; k <= platform::ScreenCount(); ++k) MonitorPop1->AddRow("Monitor " + std::to_string(k));
-    };
+    MonitorPop1->onOpen = [this] { addMonitorRows(MonitorPop1, platform::ScreenCount()); };
+    platform::OnScreensChanged(this, [this] { ScreensChanged(); });
     PushButton1->onAction = [] { intake::openThumbnailSheet(1); };
     PushButton3->onAction = [] { intake::openThumbnailSheet(2); };
     ResizeBtn->onAction = [this] { SizerToggleTimer->setMode(1); };
@@ -276,7 +281,8 @@ void CommandWindow::Event_Open()
     DirectoryNameText->setText(kNoFolder);
     DirectoryNameText1->setText(kNoFolder);
 
-    for (int k = 1; k <= screens; ++k) MonitorPop->AddRow("Monitor " + std::to_string(k));
+    addMonitorRows(MonitorPop, screens);
+    listedScreens_ = platform::ScreenIdentities();
 
     PopulateSettingsList();
 
@@ -531,6 +537,7 @@ void CommandWindow::MonitorChanged(int show)
     const int n = panel(show).MonitorPop->ListIndex();
     if (n > 0) {
         monitorOf(show) = n;
+        awaitedMonitor_[show == 2 ? 1 : 0].reset();
         using K = MonitorEffect::Kind;
         for (const MonitorEffect& e : monitorChoiceEffects(n, panel(other).MonitorPop->ListIndex(),
                                                            platform::ScreenCount(), isRunning(show), isRunning(other))) {
@@ -553,4 +560,26 @@ void CommandWindow::applyStartRule(int show)
                        !sameText(p.DirectoryNameText->Text(), kNoFolder);
     // A running show's Stop button is never taken away.
     if (ready || !isRunning(show)) p.StartSlideshowBtn->setEnabled(ready);
+}
+
+void CommandWindow::ScreensChanged()
+{
+    const std::vector<platform::ScreenIdentity> now = platform::ScreenIdentities();
+    for (int show : {1, 2}) {
+        ShowPanel& p = panel(show);
+        std::optional<platform::ScreenIdentity>& awaited = awaitedMonitor_[show == 2 ? 1 : 0];
+        const PanelMonitor before{monitorOf(show), p.MonitorPop->ListIndex(), awaited};
+        const PanelMonitor after = followScreens(before, listedScreens_, now);
+        // New rows are no choice of the operator's: the running shows follow their own monitors.
+        const auto handler = std::exchange(p.MonitorPop->onChange, nullptr);
+        p.MonitorPop->DeleteAllRows();
+        p.MonitorPop->AddRow(kMonitorPlaceholder);
+        addMonitorRows(p.MonitorPop, static_cast<int>(now.size()));
+        p.MonitorPop->setListIndex(after.row);
+        p.MonitorPop->onChange = handler;
+        monitorOf(show) = after.number;
+        awaited = after.awaited;
+        if (after != before) applyStartRule(show);
+    }
+    listedScreens_ = now;
 }
