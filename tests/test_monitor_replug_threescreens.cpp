@@ -41,12 +41,15 @@ protected:
         auto db = std::make_shared<platform::Database>(dir.filePath("Pellucarte Settings.db").toStdString());
         ASSERT_TRUE(db->CreateDatabaseFile());
         ASSERT_TRUE(db->SQLExecute(PrefsModule::SettingsTableStatement));
-        SettingsRow set;
-        set.SettingsName = "One up";
-        set.Columns = 1;
-        set.Rows = 1;
-        set.TextAlign = "Center";
-        ASSERT_TRUE(insertSettingsRow(*db, set));
+        for (int columns : {1, 2}) {
+            SettingsRow set;
+            set.SettingsName = columns == 1 ? "One up" : "Two up";
+            set.Columns = columns;
+            set.Rows = 1;
+            set.TextAlign = "Center";
+            set.FeaturePhoto = true;
+            ASSERT_TRUE(insertSettingsRow(*db, set));
+        }
         ASSERT_TRUE(db->Commit());
         PrefsModule::PelSettingsDB = db;
         Items::Reset();
@@ -79,13 +82,14 @@ protected:
     }
 
     // As in the issue: show 1 on monitor 3, show 2 on monitor 2, both running.
-    void bothRun(class CommandWindow& w)
+    void bothRun(class CommandWindow& w, const std::string& set = "One up", const FolderItem& showTwoFolder = {})
     {
         for (int show : {1, 2}) {
-            w.sourceOf(show) = photos;
-            (show == 2 ? Items::WatchDirectory1 : Items::WatchDirectory) = photos;
-            w.panel(show).DirectoryNameText->setText(photos.Name());
-            pick(w.panel(show).SettingsPop, "One up");
+            const FolderItem& folder = show == 2 && !showTwoFolder.isNull() ? showTwoFolder : photos;
+            w.sourceOf(show) = folder;
+            (show == 2 ? Items::WatchDirectory1 : Items::WatchDirectory) = folder;
+            w.panel(show).DirectoryNameText->setText(folder.Name());
+            pick(w.panel(show).SettingsPop, set);
         }
         pick(w.MonitorPop, "Monitor 3");
         pick(w.MonitorPop1, "Monitor 2");
@@ -183,6 +187,43 @@ TEST_F(MonitorReplug, AStoppedPanelWaitsForItsMonitorAndAnotherChoiceEndsTheWait
     replug({kOperator, kTall, kSmall});
     EXPECT_EQ(w.MonitorPop1->Text(), "Monitor 1");
     EXPECT_EQ(w.Slideshow1, 1);
+}
+
+TEST_F(MonitorReplug, WhatIsOnShowIsMadeAgainForTheScreenItFallsBackTo)
+{
+    QDir(dir.path()).mkpath("empty");
+    const FolderItem empty(dir.filePath("empty").toStdString());
+    const QString arrival = dir.filePath("photos/4 arrived.jpg");
+    ASSERT_TRUE(fixtures::writeFile(arrival, fixtures::makeJpeg(fixtures::flat(300, 200, Qt::blue))));
+    enum class OnShow { Holding, Feature, GridPage };
+    const struct { const char* what; OnShow onShow; const char* set; QColor centre; } cases[] = {
+        {"the holding picture", OnShow::Holding, "One up", QColor()},
+        {"a featured arrival", OnShow::Feature, "One up", Qt::blue},
+        {"a page of two per row: the same page", OnShow::GridPage, "Two up", QColor()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        class CommandWindow& w = testsupport::freshCommandWindow();
+        bothRun(w, c.set, c.onShow == OnShow::Holding ? empty : photos);
+        class SlideShowWindow* two = SlideShowWindowIfOpen(2);
+        ASSERT_NE(two, nullptr);
+        if (c.onShow == OnShow::Holding) two->Striparray();   // a rescan of the empty folder empties the list
+        if (c.onShow == OnShow::Feature) two->NewArrival.set("4 arrived.jpg", arrival.toStdString());
+        if (c.onShow != OnShow::GridPage) two->Timer1_Action();
+        const int index = two->index;
+        ASSERT_EQ(two->buf.image().size(), kSmall.rect.size());
+
+        replug({kOperator, kTall});
+        ASSERT_EQ(SlideShowWindowIfOpen(2), two);
+        EXPECT_EQ(two->geometry(), kOperator.rect);
+        EXPECT_EQ(two->buf.image().size(), kOperator.rect.size());
+        EXPECT_EQ(two->index, index);
+        if (c.centre.isValid())
+            EXPECT_TRUE(fixtures::near(fixtures::sample(two->buf.image(), 960, 540), c.centre));
+
+        testsupport::closeShowsAndOperator();
+        replug({kOperator, kSmall, kTall});
+    }
 }
 
 TEST_F(MonitorReplug, AShowComposesForTheScreenItCoversWhateverItsNumberSays)
