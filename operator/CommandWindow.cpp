@@ -408,6 +408,8 @@ void CommandWindow::StartSlide(int show)
         p.StartSlideshowBtn->setDefault(true);
         if (class SlideShowWindow* window = existingShow(show)) window->Close();
         panelStopped(show);
+        // Its monitor unplugged, the panel names none to start on until it is back or another is chosen.
+        if (awaitedMonitor_[show == 2 ? 1 : 0]) p.StartSlideshowBtn->setEnabled(false);
         return;
     }
     const platform::FolderItem& source = sourceOf(show);

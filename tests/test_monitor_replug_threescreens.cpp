@@ -168,25 +168,32 @@ TEST_F(MonitorReplug, RunningShowsKeepToTheirMonitorsAndTheListsFollowTheScreens
 
 TEST_F(MonitorReplug, AStoppedPanelWaitsForItsMonitorAndAnotherChoiceEndsTheWait)
 {
-    class CommandWindow& w = testsupport::freshCommandWindow();
-    bothRun(w);
-    w.StartSlide2();
-    ASSERT_FALSE(w.isRunning(2));
-    testsupport::runEventsFor(1);
+    for (bool stopFirst : {true, false}) {
+        SCOPED_TRACE(stopFirst ? "stopped, then unplugged" : "unplugged, then stopped");
+        class CommandWindow& w = testsupport::freshCommandWindow();
+        bothRun(w);
+        if (stopFirst) w.StartSlide2();
+        replug({kOperator, kTall});
+        if (!stopFirst) w.StartSlide2();
+        ASSERT_FALSE(w.isRunning(2));
+        testsupport::runEventsFor(1);
+        EXPECT_EQ(w.MonitorPop1->Text(), "Select a Monitor...");
+        EXPECT_FALSE(w.StartSlideshowBtn1->isEnabled()) << "no monitor to start on";
+        replug({kOperator, kTall, kSmall});
+        EXPECT_EQ(w.MonitorPop1->Text(), "Monitor 3");
+        EXPECT_TRUE(w.StartSlideshowBtn1->isEnabled());
 
-    replug({kOperator, kTall});
-    EXPECT_EQ(w.MonitorPop1->Text(), "Select a Monitor...");
-    EXPECT_FALSE(w.StartSlideshowBtn1->isEnabled()) << "no monitor to start on";
-    replug({kOperator, kTall, kSmall});
-    EXPECT_EQ(w.MonitorPop1->Text(), "Monitor 3");
-    EXPECT_TRUE(w.StartSlideshowBtn1->isEnabled());
+        // Chosen anew while its monitor is away, the panel no longer waits for it.
+        replug({kOperator, kTall});
+        pick(w.MonitorPop1, "Monitor 1");
+        EXPECT_TRUE(w.StartSlideshowBtn1->isEnabled());
+        replug({kOperator, kTall, kSmall});
+        EXPECT_EQ(w.MonitorPop1->Text(), "Monitor 1");
+        EXPECT_EQ(w.Slideshow1, 1);
 
-    // Chosen anew while its monitor is away, the panel no longer waits for it.
-    replug({kOperator, kTall});
-    pick(w.MonitorPop1, "Monitor 1");
-    replug({kOperator, kTall, kSmall});
-    EXPECT_EQ(w.MonitorPop1->Text(), "Monitor 1");
-    EXPECT_EQ(w.Slideshow1, 1);
+        testsupport::closeShowsAndOperator();
+        replug({kOperator, kSmall, kTall});
+    }
 }
 
 TEST_F(MonitorReplug, WhatIsOnShowIsMadeAgainForTheScreenItFallsBackTo)
