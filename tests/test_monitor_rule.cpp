@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "operator/MonitorRule.h"
+#include "show/ShowSteps.h"
 
 namespace {
 using K = MonitorEffect::Kind;
@@ -101,4 +102,18 @@ TEST(MonitorRule, PanelsWithoutAChosenRowKeepTheirNumberOnTheirMonitor)
         {"the operator's own monitor stays first", {1, 1, std::nullopt}, kWideBackLast, {1, 1, std::nullopt}},
     };
     for (const auto& c : cases) EXPECT_EQ(followScreens(c.before, kAllThree, c.now), c.after) << c.what;
+}
+
+TEST(MonitorRule, ARunningShowGoesToItsMonitorWhereverItIsElseToTheMainScreen)
+{
+    const struct {
+        const char* what;
+        std::vector<ScreenIdentity> screens;
+        std::optional<platform::ScreenRect> at;
+    } cases[] = {
+        {"listed last after a replug", kWideBackLast, kWide.Rect},
+        {"unplugged: the main screen", kWideUnplugged, kOperator.Rect},
+        {"no screen at all", {}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(showScreen(kWide, c.screens), c.at) << c.what;
 }

@@ -185,21 +185,3 @@ TEST(RotateImage, QuarterTurnsByDegreesAndTheSamePictureOtherwise)
         EXPECT_EQ(same.image().cacheKey(), source.image().cacheKey()) << degrees;
     }
 }
-
-TEST(ShowSteps, ShowScreenIsItsMonitorWhereverItIsElseTheMainScreen)
-{
-    using platform::ScreenIdentity;
-    const ScreenIdentity main{"PEL-1", "", {0, 0, 1920, 1080}};
-    const ScreenIdentity wide{"PEL-2", "", {1920, 0, 1920, 1080}};
-    const ScreenIdentity small{"PEL-3", "", {3840, 0, 1280, 1024}};
-    const struct {
-        const char* what;
-        std::vector<ScreenIdentity> screens;
-        std::optional<platform::ScreenRect> at;
-    } cases[] = {
-        {"listed last after a replug", {main, small, wide}, wide.Rect},
-        {"unplugged: the main screen", {main, small}, main.Rect},
-        {"no screen at all", {}, std::nullopt},
-    };
-    for (const auto& c : cases) EXPECT_EQ(showScreen(wide, c.screens), c.at) << c.what;
-}
