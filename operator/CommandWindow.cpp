@@ -53,17 +53,17 @@ platform::WindowSlot<class CommandWindow>& slot()
 class SlideShowWindow* existingShow(int show) { return SlideShowWindowIfOpen(show); }
 class SlideShowWindow& openShow(int show) { return SlideShowWindowOf(show); }
 
+void addMonitorRows(platform::PopupMenu* pop, int screens)
+{
+    for (int k = 1; k <= screens; ++k) pop->AddRow("Monitor " + std::to_string(k));
+}
+
 platform::Picture pictureNamed(const char* accessor)
 {
     if (!accessor) return {};
     for (const ProjectPictures::Entry& entry : ProjectPictures::all())
         if (std::string_view(entry.accessor) == accessor) return entry.get();
     return {};
-}
-
-void addMonitorRows(platform::PopupMenu* pop, int screens)
-{
-    for (int k = 1; k <= screens; ++k) pop->AddRow("Monitor " + std::to_string(k));
 }
 
 // An interval as the field shows it: a plain decimal number (4, 1.5).
