@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 #include "intake/SelectFolderWindow.h"
 #include "operator/CommandWindowLayout.h"
@@ -51,6 +52,11 @@ platform::WindowSlot<class CommandWindow>& slot()
 // steering never opens one.
 class SlideShowWindow* existingShow(int show) { return SlideShowWindowIfOpen(show); }
 class SlideShowWindow& openShow(int show) { return SlideShowWindowOf(show); }
+
+void addMonitorRows(platform::PopupMenu* pop, int screens)
+{
+    for (int k = 1; k <= screens; ++k) pop->AddRow("Monitor " + std::to_string(k));
+}
 
 platform::Picture pictureNamed(const char* accessor)
 {
@@ -233,9 +239,8 @@ void CommandWindow::bindHandlers()
         painter.drawImage(0, 0, preview);
     };
     SettingsPop2->onOpen = [this] { PopulateSettingsList(); };
-    MonitorPop1->onOpen = [this] {
-        for (int k = 1; k <= platform::ScreenCount(); ++k) MonitorPop1->AddRow("Monitor " + std::to_string(k));
-    };
+    MonitorPop1->onOpen = [this] { addMonitorRows(MonitorPop1, platform::ScreenCount()); };
+    platform::OnScreensChanged(this, [this] { ScreensChanged(); });
     PushButton1->onAction = [] { intake::openThumbnailSheet(1); };
     PushButton3->onAction = [] { intake::openThumbnailSheet(2); };
     ResizeBtn->onAction = [this] { SizerToggleTimer->setMode(1); };
@@ -281,7 +286,8 @@ void CommandWindow::Event_Open()
     DirectoryNameText->setText(kNoFolder);
     DirectoryNameText1->setText(kNoFolder);
 
-    for (int k = 1; k <= screens; ++k) MonitorPop->AddRow("Monitor " + std::to_string(k));
+    addMonitorRows(MonitorPop, screens);
+    listedScreens_ = platform::ScreenIdentities();
 
     PopulateSettingsList();
 
@@ -441,6 +447,8 @@ void CommandWindow::StartSlide(int show)
         p.StartSlideshowBtn->setDefault(true);
         if (class SlideShowWindow* window = existingShow(show)) window->Close();
         panelStopped(show);
+        // Its monitor unplugged, the panel names none to start on until it is back or another is chosen.
+        if (awaitedMonitor_[show == 2 ? 1 : 0]) p.StartSlideshowBtn->setEnabled(false);
         return;
     }
     const platform::FolderItem& source = sourceOf(show);
@@ -570,6 +578,7 @@ void CommandWindow::MonitorChanged(int show)
     const int n = panel(show).MonitorPop->ListIndex();
     if (n > 0) {
         monitorOf(show) = n;
+        awaitedMonitor_[show == 2 ? 1 : 0].reset();
         using K = MonitorEffect::Kind;
         for (const MonitorEffect& e : monitorChoiceEffects(n, panel(other).MonitorPop->ListIndex(),
                                                            platform::ScreenCount(), isRunning(show), isRunning(other))) {
@@ -592,4 +601,26 @@ void CommandWindow::applyStartRule(int show)
                        !sameText(p.DirectoryNameText->Text(), kNoFolder);
     // A running show's Stop button is never taken away.
     if (ready || !isRunning(show)) p.StartSlideshowBtn->setEnabled(ready);
+}
+
+void CommandWindow::ScreensChanged()
+{
+    const std::vector<platform::ScreenIdentity> now = platform::ScreenIdentities();
+    for (int show : {1, 2}) {
+        ShowPanel& p = panel(show);
+        std::optional<platform::ScreenIdentity>& awaited = awaitedMonitor_[show == 2 ? 1 : 0];
+        const PanelMonitor before{monitorOf(show), p.MonitorPop->ListIndex(), awaited};
+        const PanelMonitor after = followScreens(before, listedScreens_, now);
+        // New rows are no choice of the operator's: the running shows follow their own monitors.
+        const auto handler = std::exchange(p.MonitorPop->onChange, nullptr);
+        p.MonitorPop->DeleteAllRows();
+        p.MonitorPop->AddRow(kMonitorPlaceholder);
+        addMonitorRows(p.MonitorPop, static_cast<int>(now.size()));
+        p.MonitorPop->setListIndex(after.row);
+        p.MonitorPop->onChange = handler;
+        monitorOf(show) = after.number;
+        awaited = after.awaited;
+        if (after != before) applyStartRule(show);
+    }
+    listedScreens_ = now;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/FolderItem.h"
+#include "platform/Screens.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -148,6 +149,9 @@ public:
 
     // The change handling of a panel's lists and portrait box (also when code changes them).
     void MonitorChanged(int show);
+    // Screens were plugged or unplugged: both monitor lists list the screens as they are now, and
+    // each names its show's monitor by its new number.
+    void ScreensChanged();
     void SettingsChanged(int show);
     void PortraitChanged(int show);
 
@@ -196,6 +200,10 @@ private:
     // set each panel last chose ("" for none), so that a refill can find it again.
     std::vector<std::string> setIds_;
     std::string chosenSetId_[2];
+    // The screens the monitor rows were made from, and the monitor each list named that is now
+    // unplugged.
+    std::vector<platform::ScreenIdentity> listedScreens_;
+    std::optional<platform::ScreenIdentity> awaitedMonitor_[2];
 };
 
 // The operator window, made and opened when none is open.

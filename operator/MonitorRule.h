@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
 #include <vector>
+
+#include "platform/Screens.h"
 
 // What choosing monitor n in one show's list does to the two shows, so that they never share a
 // monitor: a running show follows its list, and when the other list shows the same monitor the
@@ -22,3 +25,18 @@ int neighbourMonitor(int n, int screens);
 
 // The effects, in order, of choosing row n (a monitor, n >= 1) while the other list shows row r.
 std::vector<MonitorEffect> monitorChoiceEffects(int n, int r, int screens, bool thisRuns, bool otherRuns);
+
+// One panel's monitor as its list shows it, carried across a change of the screens.
+struct PanelMonitor {
+    int number = 0;   // the show's 1-based monitor number
+    int row = 0;      // the list's row: 0 "Select a Monitor...", k "Monitor k"
+    // The monitor the list named, while it is unplugged: its row comes back with it.
+    std::optional<platform::ScreenIdentity> awaited;
+    bool operator==(const PanelMonitor&) const = default;
+};
+
+// The panel after the screens went from `was` (the list the rows were made from) to `now`: the
+// monitor keeps its identity and takes its new number; one that is gone leaves the list at its
+// first row and the number at 0 until it comes back.
+PanelMonitor followScreens(const PanelMonitor& before, const std::vector<platform::ScreenIdentity>& was,
+                           const std::vector<platform::ScreenIdentity>& now);

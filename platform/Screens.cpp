@@ -3,6 +3,10 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QScreen>
+#include <QTimer>
+#include <memory>
+
+#include "platform/Exceptions.h"
 
 namespace platform {
 
@@ -15,6 +19,12 @@ QList<QScreen*> orderedScreens()
     QScreen* primary = QGuiApplication::primaryScreen();
     if (primary && screens.removeOne(primary)) screens.prepend(primary);
     return screens;
+}
+
+ScreenRect rectOf(const QScreen* screen)
+{
+    const QRect r = screen->geometry();
+    return ScreenRect{r.x(), r.y(), r.width(), r.height()};
 }
 
 }
@@ -32,8 +42,45 @@ std::optional<ScreenRect> Screen(int index)
 {
     QScreen* screen = qtScreen(index);
     if (!screen) return std::nullopt;
-    const QRect r = screen->geometry();
-    return ScreenRect{r.x(), r.y(), r.width(), r.height()};
+    return rectOf(screen);
+}
+
+std::vector<ScreenIdentity> ScreenIdentities()
+{
+    std::vector<ScreenIdentity> all;
+    for (const QScreen* screen : orderedScreens())
+        all.push_back({screen->name().toStdString(), screen->serialNumber().toStdString(), rectOf(screen)});
+    return all;
+}
+
+int FindScreen(const std::vector<ScreenIdentity>& screens, const ScreenIdentity& monitor)
+{
+    const bool named = !monitor.Name.empty() || !monitor.Serial.empty();
+    int found = -1;
+    for (int i = 0; i < static_cast<int>(screens.size()); ++i) {
+        const ScreenIdentity& screen = screens[static_cast<size_t>(i)];
+        if (screen.Name != monitor.Name || screen.Serial != monitor.Serial) continue;
+        if (screen.Rect == monitor.Rect) return i;
+        if (named && found < 0) found = i;
+    }
+    return found;
+}
+
+void OnScreensChanged(QObject* context, std::function<void()> action)
+{
+    auto pending = std::make_shared<bool>(false);
+    // Qt reports one screen at a time, and a replug may be several reports: act once on the result.
+    auto changed = [context, action = std::move(action), pending] {
+        if (*pending) return;
+        *pending = true;
+        QTimer::singleShot(0, context, [action, pending] {
+            *pending = false;
+            guarded(action);
+        });
+    };
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, context, changed);
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, context, changed);
+    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, context, changed);
 }
 
 }

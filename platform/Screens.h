@@ -1,6 +1,10 @@
 #pragma once
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
+class QObject;
 class QScreen;
 
 namespace platform {
@@ -23,5 +27,26 @@ std::optional<ScreenRect> Screen(int index);
 
 // The Qt screen behind Screen(index), or null.
 QScreen* qtScreen(int index);
+
+// What tells one monitor from another when the system numbers them afresh, as after a replug: the
+// system's name for it (the output or monitor name), its serial number, and where it lies.
+struct ScreenIdentity {
+    std::string Name;
+    std::string Serial;
+    ScreenRect Rect;
+    bool operator==(const ScreenIdentity&) const = default;
+};
+
+// The screens now, in Screen(i) order.
+std::vector<ScreenIdentity> ScreenIdentities();
+
+// The position of a monitor in a list of screens, -1 when it is not there. Name and serial must
+// match (and the place too when the system gives neither); among several matches the one in the
+// monitor's place wins.
+int FindScreen(const std::vector<ScreenIdentity>& screens, const ScreenIdentity& monitor);
+
+// Runs action on the main thread after screens were added or removed or the main screen changed,
+// once for a burst of changes, for as long as context lives.
+void OnScreensChanged(QObject* context, std::function<void()> action);
 
 }

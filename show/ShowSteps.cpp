@@ -33,3 +33,11 @@ std::optional<platform::ScreenRect> monitorScreen(int monitor)
     if (auto screen = platform::Screen(monitor - 1)) return screen;
     return platform::Screen(0);
 }
+
+std::optional<platform::ScreenRect> showScreen(const platform::ScreenIdentity& monitor,
+                                               const std::vector<platform::ScreenIdentity>& screens)
+{
+    if (screens.empty()) return std::nullopt;
+    const int at = platform::FindScreen(screens, monitor);
+    return screens[static_cast<size_t>(at >= 0 ? at : 0)].Rect;
+}

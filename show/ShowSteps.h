@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/Screens.h"
 
@@ -24,3 +25,8 @@ int slideSeconds(double seconds);
 
 // The screen of a 1-based monitor number; the main screen when no screen has that number.
 std::optional<platform::ScreenRect> monitorScreen(int monitor);
+
+// Where a show placed on a monitor goes when the screens change: that monitor wherever it now lies,
+// the main screen while it is unplugged; none without any screen.
+std::optional<platform::ScreenRect> showScreen(const platform::ScreenIdentity& monitor,
+                                               const std::vector<platform::ScreenIdentity>& screens);

@@ -36,6 +36,14 @@ platform::WindowSlot<class SlideShowWindow> slot1, slot2;
 
 platform::WindowSlot<class SlideShowWindow>& slotOf(int show) { return show == 2 ? slot2 : slot1; }
 
+// The monitor lying at a screen rectangle now, known by its identity.
+std::optional<platform::ScreenIdentity> monitorAt(const platform::ScreenRect& screen)
+{
+    for (const platform::ScreenIdentity& monitor : platform::ScreenIdentities())
+        if (monitor.Rect == screen) return monitor;
+    return std::nullopt;
+}
+
 // Show 1's canvas leaves the window's leftmost pixel column uncovered, show 2's covers it all.
 int canvasLeft(int show) { return show == 2 ? 0 : 1; }
 
@@ -74,6 +82,7 @@ SlideShowWindow::SlideShowWindow(int show) : platform::Window(Kind::FullScreen),
 
     files.push_back(platform::FolderItem());   // the empty entry
     AddMenuHandler("HelpCheckforUpdates", [this] { return HelpCheckforUpdates_Action(); });
+    platform::OnScreensChanged(this, [this] { ScreensChanged(); });
 }
 
 SlideShowWindow::~SlideShowWindow() = default;
@@ -89,7 +98,10 @@ void SlideShowWindow::Event_Open()
     panel.enableSteering(show_);
 
     s = monitorScreen(panel.monitor(show_));
-    if (s) FullScreenOver(*s);
+    if (s) {
+        placeOver(*s);
+        monitor_ = monitorAt(*s);
+    }
 
     const int W = s ? s->Width : Width();
     const int H = s ? s->Height : Height();
@@ -255,10 +267,13 @@ void SlideShowWindow::getnext(int step)
         index = steppedIndex(index, tries == 0 ? step : (step < 0 ? -1 : 1), upper);
         if (files[static_cast<size_t>(index)].isNull()) return;
         const Picture previous = buf ? buf : HoldingImagePic;
+        const int from = index;
         const Picture composed = MakeGrid();
         if (composed) {
             LastImage = previous;
             p = buf = composed;
+            made_ = Made::Step;
+            madeFrom_ = from;
             return;
         }
         if (Settings.Columns != 1) return;   // a grid has stepped over what it could not use
@@ -283,7 +298,7 @@ bool SlideShowWindow::portrait() const { return show_ == 2 ? Items::PortraitRota
 
 platform::ScreenRect SlideShowWindow::compositionScreen() const
 {
-    if (auto screen = monitorScreen(showOperator().monitor(show_))) return *screen;
+    if (covers_) return *covers_;
     return platform::ScreenRect{0, 0, Width(), Height()};
 }
 
@@ -332,8 +347,63 @@ void SlideShowWindow::showcurrent()
 void SlideShowWindow::movetoscreen(const std::optional<platform::ScreenRect>& screen, int)
 {
     if (!screen) return;
-    FullScreenOver(*screen);
+    placeOver(*screen);
+    monitor_ = monitorAt(*screen);
     if (!files.empty()) showcurrent();
+}
+
+void SlideShowWindow::placeOver(const platform::ScreenRect& screen)
+{
+    FullScreenOver(screen);
+    covers_ = screen;
+}
+
+void SlideShowWindow::ScreensChanged()
+{
+    if (closing_ || !monitor_) return;
+    const std::vector<platform::ScreenIdentity> now = platform::ScreenIdentities();
+    if (const int at = platform::FindScreen(now, *monitor_); at >= 0) monitor_ = now[static_cast<size_t>(at)];
+    const std::optional<platform::ScreenRect> target = showScreen(*monitor_, now);
+    if (!target || target == covers_) return;
+    const bool resized = !covers_ || covers_->Width != target->Width || covers_->Height != target->Height;
+    placeOver(*target);
+    s = target;
+    if (resized) composeAgain();
+    else Canvas1->Refresh();
+}
+
+void SlideShowWindow::composeAgain()
+{
+    const platform::ScreenRect screen = compositionScreen();
+    if (HoldingImagePic)
+        HoldingImagePic = holdingPicture(Settings.HoldingImage, PrefsModule::PellucarteHoldingPage, screen.Width, screen.Height);
+    const Picture before = buf;
+    Picture again;
+    switch (made_) {
+    case Made::Nothing: break;
+    case Made::Holding:
+        stopFade();
+        p = buf = FinalImage = HoldingImagePic;
+        CommandWindowUpdate(p);
+        break;
+    case Made::Step: {
+        const int kept = index;
+        index = madeFrom_;
+        again = MakeGrid();
+        if (!again) index = kept;
+        break;
+    }
+    case Made::Feature:
+        again = FeatureScreen(madeFeature_, screenSetup());
+        if (again) p = buf = again;
+        break;
+    }
+    if (!again) {
+        Canvas1->Refresh();
+        return;
+    }
+    LastImage = before;
+    showcurrent();
 }
 
 bool SlideShowWindow::JustIn()
@@ -346,6 +416,8 @@ bool SlideShowWindow::JustIn()
         Picture screen = FeatureScreen(path, screenSetup());
         if (screen) {
             p = buf = screen;
+            made_ = Made::Feature;
+            madeFeature_ = path;
             return true;
         }
     }
@@ -373,6 +445,7 @@ void SlideShowWindow::Timer1_Action()
         // The holding picture becomes the screen on show, painted by the canvas like any other.
         stopFade();
         p = buf = FinalImage = HoldingImagePic;
+        made_ = Made::Holding;
         Canvas1->Refresh();
         hideBusy();
         CommandWindowUpdate(HoldingImagePic);

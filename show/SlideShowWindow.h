@@ -106,8 +106,11 @@ public:
     void showBusyIndicator() override;
     void rescan() override;
 
-    // The size of the screens now composed for the show: its monitor's, read at each composition.
+    // The screen the show composes for: the one its window covers.
     platform::ScreenRect compositionScreen() const;
+    // Screens were plugged or unplugged: the window goes back to its own monitor, or covers the
+    // main screen while that one is gone, and what it shows is made again for a screen of another size.
+    void ScreensChanged();
 
 private:
     ScreenSetup screenSetup();
@@ -117,12 +120,22 @@ private:
     void hideBusy();
     void startFolderWatch();
     void stopFade();
+    void placeOver(const platform::ScreenRect& screen);
+    void composeAgain();
 
     int show_;
     ScreenDecorations decorations_;   // refreshed at each composition
     int fadeFrame_ = 0;               // the cross-fade's next frame
     platform::Picture fadeFrom_;      // the cross-fade's start, at the size of the screen it fades to
     bool closing_ = false;
+    // The monitor the show was placed on, known by its identity, and the screen the window covers:
+    // the same, but for the main screen while that monitor is unplugged.
+    std::optional<platform::ScreenIdentity> monitor_;
+    std::optional<platform::ScreenRect> covers_;
+    // What the screen on show was made of, so that it can be made again for another screen size.
+    enum class Made { Nothing, Step, Feature, Holding } made_ = Made::Nothing;
+    int madeFrom_ = 0;                // the index the step's screen starts at
+    std::string madeFeature_;         // the featured arrival's proxy
 };
 
 // Show 1's and show 2's windows: the open one, or a new one opened before it is returned.

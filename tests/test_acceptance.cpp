@@ -19,9 +19,11 @@
 #include <optional>
 #include <vector>
 
+#include "editor/SettingsRow.h"
 #include "operator/CommandWindowLayout.h"
 #include "platform/Database.h"
 #include "platform/Jpeg.h"
+#include "settings/PrefsModule.h"
 #include "support/JpegFixtures.h"
 
 namespace {
@@ -46,14 +48,22 @@ bool waitFor(const std::function<bool()>& done, int ms)
     return true;
 }
 
-// An X server of the test's own, on the first free display, with two monitors side by side when
-// RandR lets us declare them.
+// A monitor as RandR declares it: the first lies on the server's output, the others on none.
+struct Monitor {
+    QString name;
+    QRect rect;
+};
+
+// An X server of the test's own, on the first free display, with its monitors side by side when
+// RandR lets us declare them (by default the main one and a 1280 x 1024 one).
 class XServer {
 public:
-    XServer()
+    explicit XServer(std::vector<Monitor> monitors = {{"PEL-1", kMonitor1}, {"PEL-2", kMonitor2}}) : monitors_(std::move(monitors))
     {
+        QRect all;
+        for (const Monitor& m : monitors_) all |= m.rect;
         // -noreset: the monitors declared below would go with the server's reset at the last client.
-        const QString size = QString("%1x%2x24").arg(kMonitor2.right() + 1).arg(kMonitor1.height());
+        const QString size = QString("%1x%2x24").arg(all.right() + 1).arg(all.bottom() + 1);
         int fds[2];
         if (::pipe(fds) != 0) return;
         server_.setProgram("Xvfb");
@@ -66,8 +76,8 @@ public:
         ::close(fds[0]);
         if (number.isEmpty()) return;
         display_ = ":" + QString::fromLatin1(number);
-        twoMonitors_ = xrandr({"--setmonitor", "PEL-1", "1920/508x1080/286+0+0", "screen"})
-                       && xrandr({"--setmonitor", "PEL-2", "1280/339x1024/271+1920+0", "none"});
+        monitorsDeclared_ = true;
+        for (const Monitor& m : monitors_) monitorsDeclared_ = monitorsDeclared_ && plug(m);
         connection_ = XOpenDisplay(display_.toLatin1().constData());
     }
     ~XServer()
@@ -78,7 +88,19 @@ public:
     }
 
     bool ok() const { return connection_ != nullptr; }
-    bool twoMonitors() const { return twoMonitors_; }
+    bool monitorsDeclared() const { return monitorsDeclared_; }
+
+    // A monitor plugged in (listed after the others) or pulled out, as RandR sees a loose cable.
+    bool plug(const Monitor& m) const
+    {
+        // The size in millimetres at 96 dots per inch.
+        const QString geometry = QString("%1/%2x%3/%4+%5+%6")
+                                     .arg(m.rect.width()).arg(m.rect.width() * 254 / 960)
+                                     .arg(m.rect.height()).arg(m.rect.height() * 254 / 960)
+                                     .arg(m.rect.x()).arg(m.rect.y());
+        return xrandr({"--setmonitor", m.name, geometry, m.name == monitors_.front().name ? "screen" : "none"});
+    }
+    bool unplug(const Monitor& m) const { return xrandr({"--delmonitor", m.name}); }
     const QString& display() const { return display_; }
 
     // The whole screen as the X server has it now.
@@ -117,9 +139,10 @@ private:
         return p.waitForFinished(5000) && p.exitCode() == 0;
     }
 
+    std::vector<Monitor> monitors_;
     QProcess server_;
     QString display_;
-    bool twoMonitors_ = false;
+    bool monitorsDeclared_ = false;
     Display* connection_ = nullptr;
 };
 
@@ -259,9 +282,9 @@ protected:
     {
         for (const char* tool : {"Xvfb", "xdotool"})
             if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
-        server = std::make_unique<XServer>();
+        server = monitors.empty() ? std::make_unique<XServer>() : std::make_unique<XServer>(monitors);
         ASSERT_TRUE(server->ok()) << "the X server did not start";
-        ASSERT_TRUE(server->twoMonitors()) << "xrandr could not declare the two monitors";
+        ASSERT_TRUE(server->monitorsDeclared()) << "xrandr could not declare the monitors";
         hands = std::make_unique<Operator>(server->display());
         QDir().mkpath(home.filePath(".runtime"));
         QFile::setPermissions(home.filePath(".runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -277,6 +300,7 @@ protected:
     }
 
     QTemporaryDir home;
+    std::vector<Monitor> monitors;   // the server's monitors when not the default two
     const QString artifacts = PEL_TEST_ARTIFACTS;
     std::unique_ptr<XServer> server;
     std::unique_ptr<Operator> hands;
@@ -572,4 +596,117 @@ TEST_F(Acceptance, AStartWithADamagedSettingsFileSaysSoAndEndsWithAnError)
     EXPECT_NE(program.exitCode(), 0);
     EXPECT_FALSE(hands->window(kOperatorWindow)) << "nothing runs on without its settings";
     EXPECT_EQ(fixtures::readFile(prefs + "/Pellucarte Settings.db"), damaged) << "the file is left as it was";
+}
+
+// An evening with three monitors: the operator's, a 1920 x 1080 and a 1280 x 1024 projector.
+class AcceptanceThreeMonitors : public Acceptance {
+protected:
+    AcceptanceThreeMonitors() { monitors = {kOperatorMonitor, kWideProjector, kSmallProjector}; }
+
+    static inline const Monitor kOperatorMonitor{"PEL-1", QRect(0, 0, 1920, 1080)};
+    static inline const Monitor kWideProjector{"PEL-2", QRect(1920, 0, 1920, 1080)};
+    static inline const Monitor kSmallProjector{"PEL-3", QRect(3840, 0, 1280, 1024)};
+
+    // The state the last evening saved: show 1 on monitor 3, show 2 on monitor 2, each with its
+    // own folder of one photo and the set "Evening" (one photo a screen), both started at the start.
+    void lastEveningSaved(const QString& folder1, const QString& folder2)
+    {
+        const QString prefs = home.filePath("Documents/Pellucarte Prefs");
+        ASSERT_TRUE(QDir().mkpath(prefs));
+        platform::Database sets((prefs + "/Pellucarte Settings.db").toStdString());
+        ASSERT_TRUE(sets.CreateDatabaseFile());
+        ASSERT_TRUE(sets.SQLExecute(PrefsModule::SettingsTableStatement));
+        SettingsRow set;
+        set.SettingsName = "Evening";
+        set.Columns = 1;
+        set.Rows = 1;
+        set.TextAlign = "Center";
+        ASSERT_TRUE(insertSettingsRow(sets, set));
+        ASSERT_TRUE(sets.Commit());
+        platform::Database startup((prefs + "/Startup.db").toStdString());
+        ASSERT_TRUE(startup.CreateDatabaseFile());
+        ASSERT_TRUE(startup.SQLExecute(PrefsModule::StartupTableStatement));
+        ASSERT_TRUE(startup.InsertRecord("Setup", {{"SettingsOne", "Evening"}, {"SettingsOneFolder", folder1.toStdString()},
+                                                   {"SettingsOneTimer", "3"}, {"SettingsOneMonitor", "Monitor 3"},
+                                                   {"SettingsOnePortraitOn", "False"}, {"SettingsTwo", "Evening"},
+                                                   {"SettingsTwoFolder", folder2.toStdString()}, {"SettingsTwoTimer", "3"},
+                                                   {"SettingsTwoMonitor", "Monitor 2"}, {"SettingsTwoPortraitOn", "False"}}));
+        ASSERT_TRUE(startup.Commit());
+    }
+
+    // The show's photo (3:2, of one colour) lies whole in the middle of the monitor: composed for
+    // that monitor, not for another one's size.
+    static void centredOn(const QImage& screen, const Monitor& m, QColor colour, const char* stage)
+    {
+        const QRect box = areaOf(screen, m.rect, colour).translated(-m.rect.topLeft());
+        SCOPED_TRACE(std::string(stage) + " on " + m.name.toStdString());
+        ASSERT_FALSE(box.isEmpty()) << "the photo is on this monitor";
+        EXPECT_NEAR(box.center().x(), m.rect.width() / 2, 3);
+        EXPECT_NEAR(box.center().y(), m.rect.height() / 2, 3);
+        EXPECT_NEAR(double(box.width()) / box.height(), 1.5, 0.02) << "whole, not cut at an edge";
+    }
+
+    bool showing(const Monitor& m, QColor colour, int ms = 15000)
+    {
+        return waitFor([&] { return near(centreOf(server->grab(), m.rect), colour); }, ms);
+    }
+};
+
+TEST_F(AcceptanceThreeMonitors, ShowsKeepToTheirMonitorsThroughAnUnplugAndAReplug)
+{
+    QTemporaryDir folder1, folder2;
+    const QColor show1(220, 40, 40), show2(40, 60, 220);
+    ASSERT_TRUE(fixtures::writeFile(folder1.filePath("one.jpg"), fixtures::makeJpeg(fixtures::flat(1200, 800, show1))));
+    ASSERT_TRUE(fixtures::writeFile(folder2.filePath("two.jpg"), fixtures::makeJpeg(fixtures::flat(1200, 800, show2))));
+    lastEveningSaved(folder1.path(), folder2.path());
+
+    Program program(server->display(), home.path());
+    ASSERT_TRUE(showing(kSmallProjector, show1, 30000)) << program.output().toStdString();
+    ASSERT_TRUE(showing(kWideProjector, show2));
+    QImage screen = shot("three-monitors-both-shows");
+    centredOn(screen, kSmallProjector, show1, "started");
+    centredOn(screen, kWideProjector, show2, "started");
+
+    // The wide projector's cable comes loose: show 2 goes to the main screen, show 1 stays.
+    ASSERT_TRUE(server->unplug(kWideProjector));
+    EXPECT_TRUE(showing(kOperatorMonitor, show2)) << "show 2 falls back to the main screen";
+    QThread::msleep(3500);   // a step on each show
+    screen = shot("three-monitors-wide-unplugged");
+    centredOn(screen, kOperatorMonitor, show2, "unplugged");
+    centredOn(screen, kSmallProjector, show1, "unplugged");
+
+    // Plugged back, it is listed last (monitor 3 now): each show is on its own monitor again and
+    // composes for it, now and at the next steps.
+    ASSERT_TRUE(server->plug(kWideProjector));
+    ASSERT_TRUE(showing(kWideProjector, show2)) << "show 2 returns to its monitor";
+    screen = shot("three-monitors-wide-plugged-back");
+    centredOn(screen, kWideProjector, show2, "plugged back");
+    centredOn(screen, kSmallProjector, show1, "plugged back");
+    QThread::msleep(3500);
+    screen = shot("three-monitors-next-step");
+    centredOn(screen, kWideProjector, show2, "next step");
+    centredOn(screen, kSmallProjector, show1, "next step");
+
+    // A click on a show brings the operator window back; a stop and a start of each show puts it
+    // on the monitor its list names, apart from the other.
+    hands->click(WindowPlace{"", kSmallProjector.rect}, 100, 100);
+    ASSERT_TRUE(hands->waitWindow(kOperatorWindow)) << "a click on a show brings the controls back";
+    const struct { const char* button; const Monitor& monitor; QColor colour; } shows[] = {
+        {"StartSlideshowBtn", kSmallProjector, show1},
+        {"StartSlideshowBtn1", kWideProjector, show2},
+    };
+    for (const auto& s : shows) {
+        SCOPED_TRACE(s.button);
+        for (int press = 0; press < 2; ++press) {
+            const auto w = hands->window(kOperatorWindow);
+            ASSERT_TRUE(w);
+            const QPoint p = operatorPoint(*w, s.button);
+            hands->click(*w, p.x(), p.y());
+            if (press == 0) ASSERT_TRUE(waitFor([&] { return mostlyBlack(server->grab(), s.monitor.rect); }, 5000)) << "stopped";
+        }
+        ASSERT_TRUE(showing(s.monitor, s.colour)) << "started again on its own monitor";
+    }
+    screen = shot("three-monitors-stopped-and-started");
+    centredOn(screen, kSmallProjector, show1, "restarted");
+    centredOn(screen, kWideProjector, show2, "restarted");
 }
