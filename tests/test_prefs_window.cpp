@@ -28,6 +28,7 @@
 #include "shell/ProjectPictures.h"
 #include "support/JpegFixtures.h"
 #include "support/EditorFixture.h"
+#include "support/ForeignLock.h"
 #include "support/Wait.h"
 #include "wizard/WizardWindow.h"
 
@@ -579,6 +580,23 @@ TEST_F(PrefsWindowTest, UseSetupWizardWritesTheFlagAndHandsOver)
     ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
     PrefsWindow().CheckBox1->setValue(true);
     EXPECT_EQ(wizardFlag(), "True");
+}
+
+// Another program reading the file past the wait makes the commit fail: reported, nothing kept.
+TEST_F(PrefsWindowTest, UseSetupWizardReportsAFlagThatCannotBeCommitted)
+{
+    testsupport::ShortBusyTimeout wait(50);
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->Connect());
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->SQLExecute("UPDATE Wizard SET WizardOn = 'False'"));
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+    class PrefsWindow& w = PrefsWindow();
+    {
+        testsupport::ForeignLock reader(PrefsModule::PelSettingsDB->DatabaseFile(), testsupport::ForeignLock::Kind::Read);
+        ASSERT_TRUE(reader.held());
+        w.CheckBox1->setValue(true);
+    }
+    EXPECT_EQ(platform::MessageBoxScript::shownTexts(), std::vector<std::string>{"Database Error: 5\n\ndatabase is locked"});
+    EXPECT_EQ(wizardFlag(), "False") << "the flag as it was before";
 }
 
 // With the fonts installed here "(Cropping may occur)" once needed a second line its place does not have.

@@ -27,6 +27,7 @@
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
 #include "shell/ProjectPictures.h"
+#include "support/ForeignLock.h"
 #include "support/JpegFixtures.h"
 #include "support/OperatorWindow.h"
 #include "support/Wait.h"
@@ -243,6 +244,26 @@ TEST_F(WizardWithStore, LinkStoresTheFlagEvenWithoutItsRow)
     MessageBoxScript::queue(BoxAnswer::Yes);
     press(w.StaticText15);
     EXPECT_EQ(wizardFlag(), "False");
+}
+
+// Another program reading the file past the wait makes the commit fail: reported, nothing kept;
+// the link hands over all the same.
+TEST_F(WizardWithStore, LinkReportsAFlagThatCannotBeCommitted)
+{
+    testsupport::ShortBusyTimeout wait(50);
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->Connect());
+    Wizard& w = openWizard();
+    {
+        testsupport::ForeignLock reader(PrefsModule::PelSettingsDB->DatabaseFile(), testsupport::ForeignLock::Kind::Read);
+        ASSERT_TRUE(reader.held());
+        MessageBoxScript::queue(BoxAnswer::Yes);
+        press(w.StaticText15);
+    }
+    ASSERT_EQ(MessageBoxScript::shownTexts().size(), 2u);
+    EXPECT_EQ(MessageBoxScript::shownTexts()[1], "Database Error: 5\n\ndatabase is locked");
+    EXPECT_EQ(wizardFlag(), "True");
+    EXPECT_EQ(WizardWindowIfOpen(), nullptr);
+    EXPECT_EQ(CommandWindow().OpenPrefs->Mode(), 1);
 }
 
 // "Create Slideshow Settings..." follows the flag; the wizard's link and the editor's "Use Setup

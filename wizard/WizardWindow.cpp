@@ -19,12 +19,9 @@
 #include "platform/TextField.h"
 #include "platform/UpDownArrows.h"
 #include "editor/KeyboardWindow.h"
-#include "editor/SettingsRow.h"
 #include "operator/CommandWindow.h"
-#include "platform/Database.h"
 #include "platform/Timer.h"
 #include "settings/Items.h"
-#include "settings/PrefsModule.h"
 #include "shell/ProjectPictures.h"
 
 using namespace platform;
@@ -473,9 +470,7 @@ bool WizardWindow::StaticText15_MouseDown()
         return false;
     // From now on "Create Slideshow Settings..." opens the editor. A flag that cannot be written is
     // reported; the switch goes on, the next "Create" then opens the wizard again.
-    Database& db = *PrefsModule::PelSettingsDB;
-    if (writeWizardFlag(db, false)) db.Commit();
-    else PrefsModule::DisplayDatabaseError(db, true);
+    storeWizardFlag(false);
     CommandWindow().OpenPrefs->setMode(1);
     Close();
     return false;
