@@ -611,6 +611,21 @@ TEST_F(PrefsWindowTest, TheSubCaptionsUnderTheBoxesAreWhole)
     }
 }
 
+// The "Text Options" headings are laid out 10 pixels high for 12-pixel text; they keep that
+// height and still show their line whole.
+TEST_F(PrefsWindowTest, TheTextOptionsHeadingsAreWholeAtTheirLaidOutHeight)
+{
+    class PrefsWindow& w = PrefsWindow();
+    w.TabPanel1->setValue(2);
+    testsupport::runEventsFor(1);
+    for (const char* name : {"BrightnessText1", "BrightnessText11", "BrightnessText111"}) {
+        auto* l = w.findChild<platform::Label*>(name);
+        ASSERT_NE(l, nullptr) << name;
+        EXPECT_EQ(l->Height(), 10) << name;
+        EXPECT_GE(l->height(), l->sizeHint().height()) << name << ": the widget holds its line";
+    }
+}
+
 TEST_F(PrefsWindowTest, ScreenshotsOfTheThreePages)
 {
     const QString stage = writeFile("stage.jpg", fixtures::makeJpeg(fixtures::quadrants(400, 300, Qt::red, Qt::green, Qt::blue, Qt::white)));
