@@ -144,6 +144,32 @@ TEST_F(WizardNavigation, EachStepShowsOnlyItsOwnStepAsCurrent)
 }
 
 
+// The link reads on from the end of the sentence's first line. Wherever the fonts put it, it lies
+// inside the window, whole, and over none of the sentence's own text.
+TEST_F(WizardNavigation, TheWelcomeLinkLiesWithinTheWindowOverNoText)
+{
+    Wizard& w = openWizard();
+    platform::Label& link = *w.StaticText15;
+    const int textWidth = QFontMetrics(link.font()).horizontalAdvance(QString::fromStdString(link.Text()));
+    EXPECT_GE(link.Left(), w.StaticText13->Left());
+    EXPECT_LE(link.Left() + link.Width(), w.Width());
+    EXPECT_LE(textWidth, link.Width()) << "the link's text is whole";
+
+    // Without the link, its line shows nothing but the page.
+    QWidget* page = link.parentWidget();
+    const QRect line(link.x(), link.y(), link.width(), QFontMetrics(link.font()).height());
+    const QImage withLink = page->grab(line).toImage();
+    link.hide();
+    const QImage under = page->grab(line).toImage();
+    link.show();
+    const QRgb ground = under.pixel(0, 0);
+    int inked = 0;
+    for (int y = 0; y < under.height(); ++y)
+        for (int x = 0; x < under.width(); ++x) inked += under.pixel(x, y) != ground;
+    EXPECT_EQ(inked, 0) << "the sentence shows through the link";
+    EXPECT_NE(withLink, under);
+}
+
 // A fresh settings database in the test's own Documents folder, and the operator window.
 class WizardWithStore : public ::testing::Test {
 protected:
