@@ -3,12 +3,10 @@
 #include <QFont>
 
 #include "editor/KeyboardWindow.h"
-#include "editor/SettingsRow.h"
 #include "operator/CommandWindow.h"
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
-#include "platform/Database.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
 #include "platform/PopupMenu.h"
@@ -20,7 +18,6 @@
 #include "platform/Timer.h"
 #include "platform/UpDownArrows.h"
 #include "settings/Items.h"
-#include "settings/PrefsModule.h"
 #include "shell/ProjectPictures.h"
 
 namespace {
@@ -373,9 +370,7 @@ void PrefsWindow::BevelButton1_Action() { KeyboardWindow().showFor(SettingsNameT
 
 void PrefsWindow::CheckBox1_Action()
 {
-    platform::Database& db = *PrefsModule::PelSettingsDB;
-    if (writeWizardFlag(db, CheckBox1->Value())) db.Commit();
-    else db.Rollback();
+    storeWizardFlag(CheckBox1->Value());
     if (CheckBox1->Value()) {
         PrefsCloseTimer->setMode(1);
         CommandWindow().OpenWizard->setMode(1);

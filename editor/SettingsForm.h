@@ -111,6 +111,8 @@ public:
     // window's settings lists and closes the window. A failure is reported and the window stays
     // open with everything entered. True when the set was written.
     bool SaveSettings();
+    // Writes and commits the Wizard flag; a failure is reported and rolled back.
+    static bool storeWizardFlag(bool on);
     // The save button's release: the font check, then SaveSettings.
     void saveButtonReleased();
     // What the window's opening does after the load: the font list's second block and its

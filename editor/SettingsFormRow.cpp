@@ -193,6 +193,14 @@ bool SettingsForm::SaveSettings()
     return true;
 }
 
+bool SettingsForm::storeWizardFlag(bool on)
+{
+    platform::Database& db = *PrefsModule::PelSettingsDB;
+    if (writeWizardFlag(db, on) && db.Commit()) return true;
+    PrefsModule::DisplayDatabaseError(db, true);
+    return false;
+}
+
 void SettingsForm::saveButtonReleased()
 {
     if (valueOf(ShowNameCheckBox) && FontMenu && sameText(FontMenu->Text(), "Select Font...")) {

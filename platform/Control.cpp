@@ -41,12 +41,19 @@ void markContainer(QWidget* page) { page->setProperty(kContainer, true); }
 int Control::Left() const { return self_->x() + windowOrigin(self_->parentWidget()).x(); }
 int Control::Top() const { return self_->y() + windowOrigin(self_->parentWidget()).y(); }
 int Control::Width() const { return self_->width(); }
-int Control::Height() const { return self_->height(); }
+int Control::Height() const { return self_->height() - overhang_; }
 
 void Control::setBounds(int left, int top, int width, int height)
 {
     const QPoint origin = windowOrigin(self_->parentWidget());
-    self_->setGeometry(left - origin.x(), top - origin.y(), std::max(0, width), std::max(0, height));
+    self_->setGeometry(left - origin.x(), top - origin.y(), std::max(0, width), std::max(0, height) + overhang_);
+}
+
+void Control::setOverhang(int pixels)
+{
+    const int height = Height();
+    overhang_ = std::max(0, pixels);
+    setBounds(Left(), Top(), Width(), height);
 }
 
 void Control::setLeft(int left) { setBounds(left, Top(), Width(), Height()); }

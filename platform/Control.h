@@ -52,8 +52,13 @@ public:
 protected:
     Control(QWidget* self, const std::string& name, int left, int top, int width, int height);
 
+    // Lets the widget reach this many pixels below the control's own height, for content that
+    // must show whole; Height() and the layout stay as they were given.
+    void setOverhang(int pixels);
+
 private:
     QWidget* self_;
+    int overhang_ = 0;
     uint64_t order_;
     std::string helpTag_;
 };

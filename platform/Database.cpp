@@ -3,11 +3,14 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 namespace platform {
 
 namespace {
+
+std::atomic<int> busyTimeoutMs{5000};
 
 // Finalizes a statement on every way out.
 struct Statement {
@@ -78,6 +81,10 @@ void Database::setEncryptionKey(std::optional<std::string> key)
     key_ = std::move(key);
 }
 
+void Database::setBusyTimeout(int milliseconds) { busyTimeoutMs = std::max(0, milliseconds); }
+
+int Database::busyTimeout() { return busyTimeoutMs; }
+
 void Database::Close()
 {
     if (db_) sqlite3_close_v2(db_);
@@ -120,6 +127,7 @@ bool Database::open(int flags)
         Close();
         return false;
     }
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
     if (key_ && sqlite3_key(db_, key_->data(), static_cast<int>(key_->size())) != SQLITE_OK) {
         failFromDb();
         Close();

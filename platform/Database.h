@@ -41,6 +41,11 @@ public:
     bool isConnected() const { return db_ != nullptr; }
     void Close();
 
+    // How long a connection opened from now on waits for another program's lock (a backup, a
+    // database browser) before an operation fails with "database is locked".
+    static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
+
     // Runs the statements of sql; parameters ("?") are bound in order and are allowed only
     // when sql holds a single statement.
     bool SQLExecute(std::string_view sql, const std::vector<SqlValue>& params = {});

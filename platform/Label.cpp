@@ -14,6 +14,7 @@ Label::Label(QWidget* parent, const std::string& name, int left, int top, int wi
     setTextFormat(Qt::PlainText);
     setAlignment(Align::Left);
     setText(text);
+    fitLineHeight();
 }
 
 void Label::setText(const std::string& text)
@@ -67,12 +68,30 @@ void Label::setAlignment(Align align)
     QLabel::setAlignment(h | Qt::AlignTop);
 }
 
-void Label::setMultiline(bool on) { setWordWrap(on); }
+void Label::setMultiline(bool on)
+{
+    setWordWrap(on);
+    fitLineHeight();
+}
+
+void Label::fitLineHeight()
+{
+    const QMargins m = contentsMargins();
+    const int line = fontMetrics().height() + m.top() + m.bottom() + 2 * margin();
+    setOverhang(wordWrap() ? 0 : line - Height());
+}
+
+void Label::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fitLineHeight();
+}
 
 void Label::showEvent(QShowEvent* event)
 {
     // A multi-line text that needs more lines than its place holds would lose its last line.
     if (wordWrap()) shrinkFontToFit(*this, [this] { return heightForWidth(width()) <= height(); });
+    else fitLineHeight();
     QLabel::showEvent(event);
 }
 

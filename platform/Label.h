@@ -10,7 +10,9 @@ namespace platform {
 
 // A label. Its text is always shown as plain text (it is often user text: folder and set names),
 // with the framework's line ends (CR) as line breaks. With onMouseDown returning true it claims
-// the press and onMouseUp runs on the release, wherever that happens.
+// the press and onMouseUp runs on the release, wherever that happens. A single-line label shows
+// its line whole even when its height is smaller than the line, as layouts made for other fonts
+// expect: it draws below its own height.
 class Label : public QLabel, public Control {
 public:
     enum class Align { Left, Center, Right };
@@ -34,10 +36,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void fitLineHeight();
+
     std::string text_;
     bool claimed_ = false;
 };

@@ -392,7 +392,18 @@ TEST_F(Acceptance, TheOperatorsRoad)
     const auto wizard = hands->waitWindow("Pellucarte Settings");
     ASSERT_TRUE(wizard);
     shot("wizard");
-    hands->click(*wizard, 572 + 60, 199 + 9);   // the "Preferences Window" link
+    // The "Preferences Window" link, found by its colour: the fonts decide which line it opens.
+    QRect link;
+    ASSERT_TRUE(waitFor([&] {
+        const QImage window = server->grab().copy(wizard->rect);
+        link = {};
+        for (int y = 0; y < window.height(); ++y)
+            for (int x = 0; x < window.width(); ++x)
+                if (window.pixel(x, y) == qRgb(0x0C, 0x4A, 0xA9)) link |= QRect(x, y, 1, 1);
+        return !link.isEmpty();
+    }, 5000)) << "the link is drawn";
+    EXPECT_LE(link.right(), wizard->rect.width() - 2) << "the link stays inside the window";
+    hands->click(*wizard, link.center().x(), link.center().y());
     ASSERT_TRUE(hands->waitWindow(kMessageBox)) << "the question is asked";
     shot("leave-wizard-question");
     hands->key("Return");                       // Yes

@@ -315,6 +315,51 @@ TEST(Controls, LabelShowsUserTextPlainWithLineBreaks)
     EXPECT_EQ(label.Text(), "<b>Photos</b>\rline two");
 }
 
+// Layouts give some headings less height than their line (12-pixel text in a 10-pixel label). The
+// label keeps its laid-out height and still draws its line whole, as a tall label draws it.
+TEST(Controls, ASingleLineLabelDrawsItsLineWholeBeyondItsHeight)
+{
+    // The host is as tall as the tall label, so both draw into the same rows.
+    const auto shot = [](const char* text, int size, bool bold, int height) {
+        QWidget host;
+        host.resize(160, 40);
+        QPalette p = host.palette();
+        p.setColor(QPalette::Window, Qt::white);
+        host.setPalette(p);
+        host.setAutoFillBackground(true);
+        auto* label = new Label(&host, "Heading", 0, 0, 160, height, text);
+        label->setTextSize(size);
+        label->setBold(bold);
+        host.show();
+        QApplication::processEvents();
+        EXPECT_EQ(label->Height(), height) << "the layout keeps its size";
+        return host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // The lowest row with ink: any pixel darker than the white ground.
+    const auto lowestInk = [](const QImage& image) {
+        for (int y = image.height() - 1; y >= 0; --y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 200) return y;
+        return -1;
+    };
+    struct Case { const char* text; int size; bool bold; int height; } cases[] = {
+        {"Text Color", 12, false, 10},
+        {"Text Attributes", 12, false, 10},
+        {"Preview", 12, false, 10},
+        {"Typography", 12, false, 10},
+        {"Bold jumpy", 12, true, 10},
+        {"Magenta", 11, false, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QImage whole = shot(c.text, c.size, c.bold, 40);
+        ASSERT_GE(lowestInk(whole), c.height) << "the case must need more than its height";
+        const QImage low = shot(c.text, c.size, c.bold, c.height);
+        EXPECT_EQ(lowestInk(low), lowestInk(whole));
+        EXPECT_TRUE(low == whole);
+    }
+}
+
 TEST(Controls, HelpTagsShowTheFrameworksLineEndsAsLineBreaks)
 {
     QWidget window;

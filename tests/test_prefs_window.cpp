@@ -28,6 +28,7 @@
 #include "shell/ProjectPictures.h"
 #include "support/JpegFixtures.h"
 #include "support/EditorFixture.h"
+#include "support/ForeignLock.h"
 #include "support/Wait.h"
 #include "wizard/WizardWindow.h"
 
@@ -581,6 +582,23 @@ TEST_F(PrefsWindowTest, UseSetupWizardWritesTheFlagAndHandsOver)
     EXPECT_EQ(wizardFlag(), "True");
 }
 
+// Another program reading the file past the wait makes the commit fail: reported, nothing kept.
+TEST_F(PrefsWindowTest, UseSetupWizardReportsAFlagThatCannotBeCommitted)
+{
+    testsupport::ShortBusyTimeout wait(50);
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->Connect());
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->SQLExecute("UPDATE Wizard SET WizardOn = 'False'"));
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+    class PrefsWindow& w = PrefsWindow();
+    {
+        testsupport::ForeignLock reader(PrefsModule::PelSettingsDB->DatabaseFile(), testsupport::ForeignLock::Kind::Read);
+        ASSERT_TRUE(reader.held());
+        w.CheckBox1->setValue(true);
+    }
+    EXPECT_EQ(platform::MessageBoxScript::shownTexts(), std::vector<std::string>{"Database Error: 5\n\ndatabase is locked"});
+    EXPECT_EQ(wizardFlag(), "False") << "the flag as it was before";
+}
+
 // With the fonts installed here "(Cropping may occur)" once needed a second line its place does not have.
 TEST_F(PrefsWindowTest, TheSubCaptionsUnderTheBoxesAreWhole)
 {
@@ -590,6 +608,21 @@ TEST_F(PrefsWindowTest, TheSubCaptionsUnderTheBoxesAreWhole)
         const int needed = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
         EXPECT_LE(needed, l->height()) << l->Text();
         if (!l->wordWrap()) EXPECT_LE(l->sizeHint().width(), l->width()) << l->Text();
+    }
+}
+
+// The "Text Options" headings are laid out 10 pixels high for 12-pixel text; they keep that
+// height and still show their line whole.
+TEST_F(PrefsWindowTest, TheTextOptionsHeadingsAreWholeAtTheirLaidOutHeight)
+{
+    class PrefsWindow& w = PrefsWindow();
+    w.TabPanel1->setValue(2);
+    testsupport::runEventsFor(1);
+    for (const char* name : {"BrightnessText1", "BrightnessText11", "BrightnessText111"}) {
+        auto* l = w.findChild<platform::Label*>(name);
+        ASSERT_NE(l, nullptr) << name;
+        EXPECT_EQ(l->Height(), 10) << name;
+        EXPECT_GE(l->height(), l->sizeHint().height()) << name << ": the widget holds its line";
     }
 }
 

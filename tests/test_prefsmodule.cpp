@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 #include "settings/PrefsModule.h"
 #include "support/Files.h"
+#include "support/ForeignLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 using platform::Database;
 using platform::MessageBoxScript;
 
+using testsupport::ForeignLock;
 using testsupport::writeFile;
 using testsupport::readFile;
 
@@ -195,6 +197,35 @@ TEST_F(PrefsModuleTest, ADatabaseThatCannotBeCreatedEndsTheStartWithTheSettingsM
         MessageBoxScript::clear();
         EXPECT_FALSE(settings ? PrefsModule::LoadSettingsDB() : PrefsModule::LoadStartupDB());
         EXPECT_EQ(MessageBoxScript::shownTexts(), std::vector<std::string>{CreateFailed});
+    }
+}
+
+// Another program holding a database for a moment (a backup, a database browser) does not stop
+// the start; one that holds it past the wait gets the database error, and the start ends.
+TEST_F(PrefsModuleTest, ALockHeldForAMomentIsWaitedForALongerOneEndsTheStart)
+{
+    for (bool settings : {true, false}) {
+        SCOPED_TRACE(settings ? "settings" : "start-up");
+        const auto load = [settings] { return settings ? PrefsModule::LoadSettingsDB() : PrefsModule::LoadStartupDB(); };
+        ASSERT_TRUE(load());
+        PrefsModule::Release();
+        {
+            ForeignLock lock(settings ? settingsFile() : startupFile(), ForeignLock::Kind::Write, 300);
+            ASSERT_TRUE(lock.held());
+            EXPECT_TRUE(load());
+            EXPECT_EQ(MessageBoxScript::shownTexts(), std::vector<std::string>{});
+        }
+        PrefsModule::Release();
+        {
+            testsupport::ShortBusyTimeout wait(100);
+            ForeignLock lock(settings ? settingsFile() : startupFile(), ForeignLock::Kind::Write);
+            ASSERT_TRUE(lock.held());
+            EXPECT_FALSE(load());
+            EXPECT_EQ(MessageBoxScript::shownTexts(),
+                      (std::vector<std::string>{"Database Error: 5\n\ndatabase is locked", OpenFailed}));
+        }
+        PrefsModule::Release();
+        MessageBoxScript::clear();
     }
 }
 

@@ -27,6 +27,7 @@
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
 #include "shell/ProjectPictures.h"
+#include "support/ForeignLock.h"
 #include "support/JpegFixtures.h"
 #include "support/OperatorWindow.h"
 #include "support/Wait.h"
@@ -143,6 +144,32 @@ TEST_F(WizardNavigation, EachStepShowsOnlyItsOwnStepAsCurrent)
 }
 
 
+// The link reads on from the end of the sentence's first line. Wherever the fonts put it, it lies
+// inside the window, whole, and over none of the sentence's own text.
+TEST_F(WizardNavigation, TheWelcomeLinkLiesWithinTheWindowOverNoText)
+{
+    Wizard& w = openWizard();
+    platform::Label& link = *w.StaticText15;
+    const int textWidth = QFontMetrics(link.font()).horizontalAdvance(QString::fromStdString(link.Text()));
+    EXPECT_GE(link.Left(), w.StaticText13->Left());
+    EXPECT_LE(link.Left() + link.Width(), w.Width());
+    EXPECT_LE(textWidth, link.Width()) << "the link's text is whole";
+
+    // Without the link, its line shows nothing but the page.
+    QWidget* page = link.parentWidget();
+    const QRect line(link.x(), link.y(), link.width(), QFontMetrics(link.font()).height());
+    const QImage withLink = page->grab(line).toImage();
+    link.hide();
+    const QImage under = page->grab(line).toImage();
+    link.show();
+    const QRgb ground = under.pixel(0, 0);
+    int inked = 0;
+    for (int y = 0; y < under.height(); ++y)
+        for (int x = 0; x < under.width(); ++x) inked += under.pixel(x, y) != ground;
+    EXPECT_EQ(inked, 0) << "the sentence shows through the link";
+    EXPECT_NE(withLink, under);
+}
+
 // A fresh settings database in the test's own Documents folder, and the operator window.
 class WizardWithStore : public ::testing::Test {
 protected:
@@ -243,6 +270,26 @@ TEST_F(WizardWithStore, LinkStoresTheFlagEvenWithoutItsRow)
     MessageBoxScript::queue(BoxAnswer::Yes);
     press(w.StaticText15);
     EXPECT_EQ(wizardFlag(), "False");
+}
+
+// Another program reading the file past the wait makes the commit fail: reported, nothing kept;
+// the link hands over all the same.
+TEST_F(WizardWithStore, LinkReportsAFlagThatCannotBeCommitted)
+{
+    testsupport::ShortBusyTimeout wait(50);
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->Connect());
+    Wizard& w = openWizard();
+    {
+        testsupport::ForeignLock reader(PrefsModule::PelSettingsDB->DatabaseFile(), testsupport::ForeignLock::Kind::Read);
+        ASSERT_TRUE(reader.held());
+        MessageBoxScript::queue(BoxAnswer::Yes);
+        press(w.StaticText15);
+    }
+    ASSERT_EQ(MessageBoxScript::shownTexts().size(), 2u);
+    EXPECT_EQ(MessageBoxScript::shownTexts()[1], "Database Error: 5\n\ndatabase is locked");
+    EXPECT_EQ(wizardFlag(), "True");
+    EXPECT_EQ(WizardWindowIfOpen(), nullptr);
+    EXPECT_EQ(CommandWindow().OpenPrefs->Mode(), 1);
 }
 
 // "Create Slideshow Settings..." follows the flag; the wizard's link and the editor's "Use Setup

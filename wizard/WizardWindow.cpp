@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <array>
+#include <cmath>
 
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"
@@ -19,12 +20,9 @@
 #include "platform/TextField.h"
 #include "platform/UpDownArrows.h"
 #include "editor/KeyboardWindow.h"
-#include "editor/SettingsRow.h"
 #include "operator/CommandWindow.h"
-#include "platform/Database.h"
 #include "platform/Timer.h"
 #include "settings/Items.h"
-#include "settings/PrefsModule.h"
 #include "shell/ProjectPictures.h"
 
 using namespace platform;
@@ -37,6 +35,8 @@ WindowSlot<class WizardWindow> slot;
 constexpr int kPanelTop = -32;
 // Navigation buttons and step indicators keep their distance from the lower edge.
 constexpr int kBottomRowTop = 450;
+// The welcome page's link, as laid out, ends this far short of the window's right edge.
+constexpr int kLinkRightMargin = 15;
 
 Label* label(QWidget* parent, const std::string& name, int left, int top, int width, int height,
              const std::string& text = {}, int size = 0, bool bold = false, bool multiline = false)
@@ -141,17 +141,32 @@ void WizardWindow::createWelcome()
     StaticText15->setTextColor(QColor(0x0C, 0x4A, 0xA9));
     StaticText15->setCursor(Qt::PointingHandCursor);
     StaticText15->onMouseDown = [this](int, int) { return StaticText15_MouseDown(); };
-    // The link carries the first line of the sentence on: it starts where that line ends.
-    {
-        const QString firstLine = displayText(StaticText13->Text()).section('\n', 0, 0);
-        const int end = StaticText13->Left() + QFontMetrics(StaticText13->font()).horizontalAdvance(firstLine + ' ');
-        StaticText15->setLeft(end);
-        StaticText15->setWidth(QFontMetrics(StaticText15->font()).horizontalAdvance(qs(StaticText15->Text())) + 4);
-        StaticText15->setTop(StaticText13->Top());
-    }
+    placeLink();
     StaticText16 = label(p, "StaticText16", 156, 258, 479, 38,
                          "Press the Continue Button to begin or the Cancel Button to open the Preferences Window.",
                          12, false, true);
+}
+
+// The link carries the first line of the sentence on: it starts where that line ends. Where the
+// fonts leave no room for it there, it opens the second line, and that line reads on after it.
+void WizardWindow::placeLink()
+{
+    const QFontMetrics text(StaticText13->font());
+    const QString sentence = displayText(StaticText13->Text());
+    const QString firstLine = sentence.section('\n', 0, 0);
+    const int width = QFontMetrics(StaticText15->font()).horizontalAdvance(qs(StaticText15->Text())) + 4;
+    int left = StaticText13->Left() + text.horizontalAdvance(firstLine + ' ');
+    int top = StaticText13->Top();
+    if (left + width > kWidth - kLinkRightMargin) {
+        left = StaticText13->Left();
+        top += text.lineSpacing();
+        // Unbreakable spaces hold the link's place at the start of the second line.
+        const QChar hold(0x00A0);
+        const qreal step = QFontMetricsF(StaticText13->font()).horizontalAdvance(hold);
+        const int holds = static_cast<int>(std::ceil(width / step));
+        StaticText13->QLabel::setText(firstLine + '\n' + QString(holds, hold) + sentence.section('\n', 1));
+    }
+    StaticText15->setBounds(left, top, width, StaticText15->Height());
 }
 
 void WizardWindow::createIndicators()
@@ -473,9 +488,7 @@ bool WizardWindow::StaticText15_MouseDown()
         return false;
     // From now on "Create Slideshow Settings..." opens the editor. A flag that cannot be written is
     // reported; the switch goes on, the next "Create" then opens the wizard again.
-    Database& db = *PrefsModule::PelSettingsDB;
-    if (writeWizardFlag(db, false)) db.Commit();
-    else PrefsModule::DisplayDatabaseError(db, true);
+    storeWizardFlag(false);
     CommandWindow().OpenPrefs->setMode(1);
     Close();
     return false;

@@ -147,6 +147,7 @@ private:
     void CreateControls();
     void createWindowLevel();
     void createWelcome();
+    void placeLink();
     void createIndicators();
     void createStep1();
     void createStep2();
