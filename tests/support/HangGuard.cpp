@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -49,6 +50,16 @@ AddressSpaceCap::AddressSpaceCap(unsigned long long bytes)
     if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= bytes) return;
     limit.rlim_cur = bytes;
     set_ = ::setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+unsigned long long AddressSpaceCap::inUse()
+{
+    unsigned long long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
 }
 
 AddressSpaceCap::~AddressSpaceCap()

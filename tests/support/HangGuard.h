@@ -40,6 +40,9 @@ public:
     AddressSpaceCap(const AddressSpaceCap&) = delete;
     AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
 
+    // The address space the process holds now.
+    static unsigned long long inUse();
+
 private:
     unsigned long long previous_ = 0;
     bool set_ = false;
