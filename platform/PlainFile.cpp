@@ -50,33 +50,31 @@ int FileHandle::release()
     return fd;
 }
 
+namespace {
+
+// Whether a stat call succeeded on a regular file; the reason when not.
+bool regular(int statResult, const struct stat& st, std::string* error)
+{
+    if (statResult != 0) setError(error, std::strerror(errno));
+    else if (!S_ISREG(st.st_mode)) setError(error, notRegular(st.st_mode));
+    return statResult == 0 && S_ISREG(st.st_mode);
+}
+
+}
+
 FileHandle openRegularFile(const QString& path, std::string* error)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
     // Looked at first: opening a device can have effects of its own, and reading one may never end.
-    if (::stat(name.constData(), &st) != 0) {
-        setError(error, std::strerror(errno));
-        return {};
-    }
-    if (!S_ISREG(st.st_mode)) {
-        setError(error, notRegular(st.st_mode));
-        return {};
-    }
+    if (!regular(::stat(name.constData(), &st), st, error)) return {};
     // Non-blocking, and looked at again once open: the entry may have been swapped meanwhile.
     FileHandle file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file) {
         setError(error, std::strerror(errno));
         return {};
     }
-    if (::fstat(file.fd(), &st) != 0) {
-        setError(error, std::strerror(errno));
-        return {};
-    }
-    if (!S_ISREG(st.st_mode)) {
-        setError(error, notRegular(st.st_mode));
-        return {};
-    }
+    if (!regular(::fstat(file.fd(), &st), st, error)) return {};
     return file;
 }
 
