@@ -8,6 +8,7 @@
 #include "Measure.h"
 
 #include "grids/AddRowGrid.h"
+#include "grids/TwoUpGrid.h"
 #include "intake/FSEvents.h"
 #include "intake/FolderUpdate.h"
 #include "intake/PhotoFiles.h"
@@ -19,6 +20,7 @@
 #include "platform/PhotoFile.h"
 #include "platform/PictureFile.h"
 #include "show/CrossFade.h"
+#include "show/FeatureScreen.h"
 #include "show/OnePhotoScreen.h"
 
 #include <QCoreApplication>
@@ -31,6 +33,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <cstdio>
 
 using namespace bench;
@@ -342,6 +345,74 @@ void screenFigures(const QString& proxyFolder)
     }
 }
 
+// Settings sets with absurd stored numbers (typed or damaged) compose every screen kind in about
+// the time of an ordinary set: the worst of them against an ordinary decorated set, on the same
+// proxies. A caption drawn at the editor's largest size costs a few times an ordinary one; a stalled
+// step would cost hundreds.
+void absurdSettingsFigure(const QString& proxyFolder)
+{
+    const QStringList proxies = intake::photosIn(proxyFolder);
+    if (proxies.isEmpty()) {
+        reportLine("screens of absurd settings: no proxy to compose, skipped");
+        return;
+    }
+    std::vector<platform::FolderItem> files(1);   // the empty entry first, as a show's list has it
+    for (int i = 0; i < 6; ++i) files.emplace_back(proxies[i % proxies.size()].toStdString());
+    const ScreenDecorations decorations = projectDecorations();
+    ShowSettings ordinary;
+    ordinary.Columns = 3;
+    ordinary.Rows = 2;
+    ordinary.Shrink = 10;
+    ordinary.Header = 40;
+    ordinary.FileName = true;
+    ordinary.DropShadow = true;
+    ordinary.TextSize = 24;
+    ordinary.TextbackingVal = true;
+    ordinary.TextAlign = "Left";
+    // What the show holds after reading such rows (a stored shrink below 0 is read as none).
+    const struct {
+        const char* name;
+        void (*set)(ShowSettings&);
+    } absurd[] = {
+        {"header of the smallest number", [](ShowSettings& s) { s.Header = INT_MIN; }},
+        {"header of the largest number", [](ShowSettings& s) { s.Header = INT_MAX; }},
+        {"shrink of the largest number", [](ShowSettings& s) { s.Shrink = INT_MAX; }},
+        {"billions of photos per row and rows", [](ShowSettings& s) { s.Columns = s.Rows = INT_MAX; }},
+        {"a caption size of millions", [](ShowSettings& s) { s.TextSize = 5'000'000; }},
+        {"landscape fill", [](ShowSettings& s) { s.MaxLandscape = s.Landscapefill = true; }},
+    };
+    // One step of each screen kind, on a landscape and on a standing monitor.
+    const auto everyScreen = [&](const ShowSettings& settings) {
+        for (bool portrait : {false, true}) {
+            const ScreenSetup setup {settings, decorations, 1920, 1080, portrait};
+            OneUpGrid(files[1].AbsolutePath(), setup);
+            FeatureScreen(files[2].AbsolutePath(), setup);
+            for (int columns : {2, 3}) {
+                ShowSettings grid = settings;
+                if (columns == 2) grid.Columns = 2;
+                const ScreenSetup gridSetup {grid, decorations, 1920, 1080, portrait};
+                int index = 1, rows = grid.Rows;
+                GridShow show {files, index, rows, gridSetup};
+                columns == 2 ? TwoUpGrid(show) : AddRowGrid(show);
+            }
+        }
+    };
+    const double reference = medianMs(5, [&] { everyScreen(ordinary); });
+    double worst = 0;
+    QString worstName;
+    for (const auto& a : absurd) {
+        ShowSettings settings = ordinary;
+        a.set(settings);
+        const double ms = medianMs(5, [&] { everyScreen(settings); });
+        if (ms > worst) {
+            worst = ms;
+            worstName = a.name;
+        }
+    }
+    reportRatio(QStringLiteral("every screen kind of the slowest absurd settings set (%1) vs an ordinary set").arg(worstName),
+                worst, reference, 10.0);
+}
+
 struct LatencyView : intake::FolderUpdateView {
     double rescannedAt = 0;
     void recordNewArrival(const QString&, const QString&) override {}
@@ -476,6 +547,7 @@ int runCommand(const QString& source, QString work, int dumpSize = 200)
     fullSizeFigure(linked, work);
     readFigure(intake::photosIn(linked));
     screenFigures(intake::proxyFolderOf(linked));
+    absurdSettingsFigure(intake::proxyFolderOf(linked));
     QStringList candidates = intake::photosIn(linked).filter(QStringLiteral("rotated"));
     if (candidates.isEmpty()) candidates = intake::photosIn(linked);
     if (!candidates.isEmpty()) latencyFigure(candidates.first(), work);

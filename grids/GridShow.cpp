@@ -52,7 +52,7 @@ std::vector<GridPhoto> loadPhotos(const std::vector<FolderItem>& files, int from
             try {
                 photos[i] = loadPhoto(files[from + i], cell);
             } catch (const std::exception& e) {
-                qWarning("Photo skipped: %s", e.what());
+                logSkippedPhoto(QString::fromStdString(files[from + i].AbsolutePath()), e.what());
             }
         }
     };

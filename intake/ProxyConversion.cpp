@@ -5,6 +5,7 @@
 #include "platform/Exif.h"
 #include "platform/Jpeg.h"
 #include "platform/PhotoFile.h"
+#include "platform/PlainFile.h"
 #include "platform/Turn.h"
 
 #include <QDir>
@@ -162,14 +163,8 @@ ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings, 
     lease = {};
 
     const QString temporary = QDir(target.absolutePath()).filePath(temporaryNameFor(target.fileName()));
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        result.error = file.errorString().toStdString();
-        file.close();
-        QFile::remove(temporary);
-        return result;
-    }
-    file.close();
+    // The system's own reason on failure: a full disk says so.
+    if (!platform::writeNewFile(temporary, bytes, &result.error)) return result;
     if (!moveIntoPlace(QFile::encodeName(temporary), QFile::encodeName(result.proxyPath), result.error)) {
         QFile::remove(temporary);
         if (hasEntryNamed(target.absolutePath(), target.fileName())) {

@@ -1,5 +1,7 @@
 #include "platform/Exif.h"
 
+#include "platform/PlainFile.h"
+
 #include <QFile>
 
 #include <cstring>
@@ -76,8 +78,9 @@ int exifOrientationOfJpeg(QByteArrayView jpeg)
 
 int exifOrientationOfFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 1;
+    const FileHandle handle = openRegularFile(path);
+    QFile file;
+    if (!handle || !file.open(handle.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return 1;
     const QByteArray segment = findExifSegment([&](qint64 offset, qint64 length) {
         if (!file.seek(offset)) return QByteArray();
         return file.read(length);

@@ -1,6 +1,7 @@
 #include "platform/Jpeg.h"
 
 #include "platform/PhotoFile.h"
+#include "platform/PlainFile.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -216,11 +217,14 @@ JpegDecoded decodeJpegFile(const QString& path, const JpegDecodeOptions& options
 
 std::optional<QSize> jpegSize(const QString& path, std::string* error)
 {
-    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    FileHandle handle = openRegularFile(path, error);
+    if (!handle) return std::nullopt;
+    std::FILE* file = ::fdopen(handle.fd(), "rb");
     if (!file) {
         if (error) *error = std::strerror(errno);
         return std::nullopt;
     }
+    handle.release();   // closed with the stream
     auto size = sizeFromSource({}, file, error);
     std::fclose(file);
     return size;

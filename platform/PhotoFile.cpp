@@ -1,24 +1,37 @@
 #include "platform/PhotoFile.h"
 
 #include "platform/Exif.h"
+#include "platform/PlainFile.h"
 #include "platform/Turn.h"
 
-#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
 std::optional<QByteArray> readFileBytes(const QString& path, std::string* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString().toStdString();
-        return std::nullopt;
+    const FileHandle file = openRegularFile(path, error);
+    if (!file) return std::nullopt;
+    struct stat st {};
+    const qsizetype expected = ::fstat(file.fd(), &st) == 0 ? qsizetype(st.st_size) : 0;
+    // One byte more than expected, so that a file that grew meanwhile is read to its new end.
+    QByteArray bytes(expected + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(file.fd(), bytes.data() + filled, size_t(bytes.size() - filled));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (error) *error = std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        filled += n;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error) *error = file.errorString().toStdString();
-        return std::nullopt;
-    }
+    bytes.truncate(filled);
     return bytes;
 }
 

@@ -10,7 +10,8 @@
 namespace platform {
 
 // The whole file read with ordinary reads. Never mapped: a file that another program rewrites or
-// cuts short meanwhile gives other bytes (and so a failed decode), never a fault.
+// cuts short meanwhile gives other bytes (and so a failed decode), never a fault. Only a regular
+// file is read (openRegularFile): a named pipe or a device named like a photo is refused at once.
 std::optional<QByteArray> readFileBytes(const QString& path, std::string* error = nullptr);
 
 // A photo file read into memory once, with what its header and its EXIF block say.

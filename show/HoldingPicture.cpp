@@ -2,12 +2,25 @@
 
 #include <QByteArrayView>
 #include <QLoggingCategory>
+#include <functional>
+#include <mutex>
+#include <unordered_set>
 
 #include "platform/Convert.h"
 #include "platform/Graphics.h"
 #include "platform/Jpeg.h"
 
 namespace {
+
+// The show asks for its holding picture at every holding tick, all night long: one that does not
+// decode is logged once, and again only once the set's picture is another.
+bool firstFailureOf(std::string_view holdingJpeg)
+{
+    static std::mutex guard;
+    static std::unordered_set<size_t> logged;
+    std::lock_guard<std::mutex> lock(guard);
+    return logged.insert(std::hash<std::string_view> {}(holdingJpeg)).second;
+}
 
 platform::Picture centredOnBlack(const platform::Picture& centre, int W, int H)
 {
@@ -33,8 +46,9 @@ platform::Picture holdingPicture(std::string_view holdingJpeg, const platform::P
                                                 decoded.picture.width(), decoded.picture.height());
             return out;
         }
-        qWarning("The holding picture of the settings set does not decode (%s); showing the holding page.",
-                 decoded.error.c_str());
+        if (firstFailureOf(holdingJpeg))
+            qWarning("The holding picture of the settings set does not decode (%s); showing the holding page.",
+                     decoded.error.c_str());
     }
     return centredOnBlack(page, W, H);
 }

@@ -8,5 +8,6 @@
 platform::Picture holdingPage(const platform::Picture& builtIn, int W, int H);
 
 // A show's holding picture at W x H: the set's holding JPEG stretched over the whole screen, or,
-// when the set has none or its bytes do not decode, the holding page centred on black.
+// when the set has none or its bytes do not decode, the holding page centred on black. Bytes that
+// do not decode are logged the first time they are met.
 platform::Picture holdingPicture(std::string_view holdingJpeg, const platform::Picture& page, int W, int H);

@@ -1,7 +1,7 @@
 // Settings sets whose stored numbers are absurd: a header typed as any number (the editor does not
 // limit the field), and rows damaged or written by something else. The show must read them, compose
-// every kind of screen from them in moments and within a modest amount of memory, and go on.
-#include <QElapsedTimer>
+// every kind of screen from them within a modest amount of memory, and go on (how long that takes
+// is the benchmark's to tell).
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ protected:
     ScreenDecorations decorations = projectDecorations();
 };
 
-TEST_F(AbsurdSettings, EveryScreenComposesQuicklyAndWithinMemory)
+TEST_F(AbsurdSettings, EveryScreenComposesWithinMemory)
 {
     const AbsurdRow cases[] = {
         {"header typed as the smallest number", [](SettingsRow& r) { r.Header = INT_MIN; }},
@@ -106,8 +106,6 @@ TEST_F(AbsurdSettings, EveryScreenComposesQuicklyAndWithinMemory)
             SCOPED_TRACE(std::string(c.name) + (portrait ? ", portrait monitor" : ""));
             const ScreenSetup setup {settings, decorations, 1920, 1080, portrait};
             const long before = peakResidentKb();
-            QElapsedTimer clock;
-            clock.start();
 
             const platform::Picture one = OneUpGrid(files[1].AbsolutePath(), setup);
             const platform::Picture feature = FeatureScreen(files[2].AbsolutePath(), setup);
@@ -125,7 +123,6 @@ TEST_F(AbsurdSettings, EveryScreenComposesQuicklyAndWithinMemory)
                 EXPECT_EQ(QSize(screenPicture.width(), screenPicture.height()), QSize(1920, 1080));
                 EXPECT_GE(index, 1) << "the grid looked at its first place";
             }
-            EXPECT_LT(clock.elapsed(), 5000) << "a show's step must not stall";
             EXPECT_LT(peakResidentKb() - before, 600 * 1024) << "no screen may cost gigabytes";
         }
     }

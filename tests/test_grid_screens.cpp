@@ -8,12 +8,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
+#include <unistd.h>
 
 #include "platform/Graphics.h"
 #include "platform/Jpeg.h"
 #include "platform/Png.h"
 #include "show/CaptionTag.h"
+#include "support/HangGuard.h"
 #include "support/JpegFixtures.h"
+#include "support/LogCapture.h"
 #include "support/ScreenFixtures.h"
 
 using platform::FolderItem;
@@ -116,6 +119,28 @@ TEST(AddRowGrid, IndexGoesOnAfterTheLastFileLookedAt)
         EXPECT_EQ(rows, c.rows) << c.name << ": the stored rows stay";
         EXPECT_EQ(placesShown(screen, rowsLayout(600, 600, 0, 3, c.rows), c.photos), c.shown) << c.name;
     }
+}
+
+// A photo whose reading throws (here: more bytes than the memory left to the process) is skipped
+// like one that does not decode, and the line names it, once.
+TEST(GridScreens, APhotoThatThrowsIsSkippedAndLoggedOnceByName)
+{
+    ShowFolder folder(3);
+    const QString huge = QString::fromStdString(folder.files[2].AbsolutePath());
+    ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), 4LL << 30), 0) << "4 GB, all holes";
+    const ShowSettings s = gridSettings(3);
+    const ScreenSetup setup{s, kNoDecorations, 600, 600, false};
+    testsupport::LogCapture log;
+    {
+        testsupport::AddressSpaceCap cap(testsupport::AddressSpaceCap::inUse() + (1ULL << 30));
+        for (int step = 0; step < 3; ++step) {
+            int index = 1, rows = 1;
+            GridShow show{folder.files, index, rows, setup};
+            EXPECT_EQ(placesShown(AddRowGrid(show), rowsLayout(600, 600, 0, 3, 1), 3), (std::vector<std::vector<int>>{{1, 0, 0}}));
+        }
+    }
+    EXPECT_EQ(log.count({"p2.jpg"}), 1) << log.lines().join("\n").toStdString();
+    EXPECT_EQ(log.count({"Photo skipped", "p2.jpg", "bad_alloc"}), 1);
 }
 
 TEST(TwoUpGrid, RowsThatFitAndIndexBookkeeping)

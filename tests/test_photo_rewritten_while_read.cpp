@@ -3,7 +3,9 @@
 // reader gives a picture or a failure (tried again later), and the process lives on.
 #include "editor/EditorPreviews.h"
 #include "grids/AddRowGrid.h"
+#include "intake/PhotoFiles.h"
 #include "intake/ProxyConversion.h"
+#include "intake/ProxyThread.h"
 #include "platform/Jpeg.h"
 #include "show/FeatureScreen.h"
 #include "show/OnePhotoScreen.h"
@@ -11,7 +13,7 @@
 #include "support/JpegFixtures.h"
 
 #include <QFile>
-#include <QRandomGenerator>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
 #include <functional>
@@ -19,18 +21,6 @@
 #include <thread>
 
 namespace {
-
-// Grain all over, so that the file is large and its decode takes a while.
-QImage grainy(int w, int h, quint32 seed)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    QRandomGenerator rng(seed);
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) line[x] = rng.generate() | 0xFF000000u;
-    }
-    return image;
-}
 
 // Rewritten in place, as an editor saving over the file does: same file, cut to nothing, then
 // written anew.
@@ -62,6 +52,18 @@ bool screenRead(const platform::Picture& screen)
 }
 
 const Reader kReaders[] = {
+    {"proxy pass",
+     [](const QString& path) {
+         // The pass as the first build runs it over the photo's folder, its proxy taken away after
+         // each round so that every round converts.
+         const QString proxy = intake::proxyPathFor(path);
+         intake::ProxyThread(300, 75, false).ProxyStart(QFileInfo(path).absolutePath());
+         const platform::JpegDecoded written = platform::decodeJpegFile(proxy);
+         QFile::remove(proxy);
+         if (!written) return false;
+         EXPECT_EQ(written.picture.image().size(), QSize(300, 200));
+         return true;
+     }},
     {"proxy conversion",
      [](const QString& path) {
          const intake::Converted proxy = intake::convertPhoto(path, {300, 75, false});
@@ -86,8 +88,8 @@ const Reader kReaders[] = {
 TEST(PhotoRewrittenWhileRead, EveryReaderGivesAPictureOrAFailureAndTheProcessLives)
 {
     // Both 3:2, so that a proxy of either has the same size.
-    const QByteArray larger = fixtures::makeJpeg(grainy(2400, 1600, 1), fixtures::JpegKind::Baseline, 95);
-    const QByteArray smaller = fixtures::makeJpeg(grainy(600, 400, 2), fixtures::JpegKind::Baseline, 80);
+    const QByteArray larger = fixtures::makeJpeg(fixtures::grainy(2400, 1600, 1), fixtures::JpegKind::Baseline, 95);
+    const QByteArray smaller = fixtures::makeJpeg(fixtures::grainy(600, 400, 2), fixtures::JpegKind::Baseline, 80);
     QTemporaryDir dir;
     const QString path = dir.filePath("DSC_0042.jpg");
     ASSERT_TRUE(fixtures::writeFile(path, larger));

@@ -29,6 +29,8 @@
 #include "support/JpegFixtures.h"
 #include "support/EditorFixture.h"
 #include "support/ForeignLock.h"
+#include "support/HangGuard.h"
+#include "support/OddEntries.h"
 #include "support/Wait.h"
 #include "wizard/WizardWindow.h"
 
@@ -188,6 +190,8 @@ TEST_F(PrefsWindowTest, PicturePickersKeepAJpegAndRefuseTheRest)
     const QString second = writeFile("second.jpeg", fixtures::makeJpeg(fixtures::flat(300, 400, QColor(200, 90, 20))));
     const QString fake = dir.filePath("fake.jpg");
     ASSERT_TRUE(fixtures::flat(40, 30, Qt::red).save(fake, "PNG"));
+    ASSERT_TRUE(fixtures::makeOddEntries(dir.path()));
+    testsupport::AddressSpaceCap cap(4ULL << 30);
 
     class PrefsWindow& w = PrefsWindow();
     w.TabPanel1->setValue(1);
@@ -225,15 +229,21 @@ TEST_F(PrefsWindowTest, PicturePickersKeepAJpegAndRefuseTheRest)
         EXPECT_TRUE(r.remove->isVisibleTo(&w));
         const std::string stageBytes = *r.bytes;
 
-        // A PNG named .jpg: a message, and the row as it was.
-        platform::OpenDialogScript::queue(fake.toStdString());
-        QTest::mouseDClick(r.canvas, Qt::LeftButton, {}, QPoint(20, 20));
-        ASSERT_EQ(MessageBoxScript::shown().size(), 1u);
-        EXPECT_NE(MessageBoxScript::shown()[0].text.find("fake.jpg"), std::string::npos);
-        EXPECT_EQ(r.label->Text(), "stage.jpg");
-        EXPECT_EQ(*r.fileName, "stage.jpg");
-        EXPECT_EQ(*r.bytes, stageBytes);
-        EXPECT_FALSE(r.canvas->Backdrop().isNull());
+        // A PNG named .jpg, or a named pipe or a device: a message at once, and the row as it was.
+        for (const char* refused : {"fake.jpg", "pipe.jpg", "zero.jpg"}) {
+            SCOPED_TRACE(refused);
+            MessageBoxScript::clear();
+            testsupport::PipeHangGuard guard({dir.filePath("pipe.jpg")});
+            platform::OpenDialogScript::queue(dir.filePath(refused).toStdString());
+            QTest::mouseDClick(r.canvas, Qt::LeftButton, {}, QPoint(20, 20));
+            EXPECT_FALSE(guard.finish()) << "the picker waited on the named pipe";
+            ASSERT_EQ(MessageBoxScript::shown().size(), 1u);
+            EXPECT_NE(MessageBoxScript::shown()[0].text.find(refused), std::string::npos);
+            EXPECT_EQ(r.label->Text(), "stage.jpg");
+            EXPECT_EQ(*r.fileName, "stage.jpg");
+            EXPECT_EQ(*r.bytes, stageBytes);
+            EXPECT_FALSE(r.canvas->Backdrop().isNull());
+        }
 
         // A cancelled dialog changes nothing.
         platform::OpenDialogScript::queue(std::nullopt);

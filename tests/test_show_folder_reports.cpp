@@ -146,7 +146,8 @@ TEST_F(LiveShowTest, AWatchedFolderRenamedOrDeletedUnderARunningShowIsNotMadeAga
         ASSERT_TRUE(testsupport::waitUntil([&] { return show.files.empty(); }, 20000)) << "the report's rescan";
         EXPECT_FALSE(QFileInfo::exists(source()));
         if (c.rename) {
-            // The watch follows the folder to its new name; photos arriving there are reported too.
+            // The moved folder is no longer the show's: a report naming a photo there (as a watch
+            // of the old folder would send) changes nothing in it.
             addPhoto(moved, 7);
             report(show, moved + "/07.jpg");
             EXPECT_EQ(intake::photosIn(moved + "/proxy").size(), qsizetype(2)) << "the proxies moved with their folder, untouched";

@@ -10,6 +10,7 @@
 #include "show/HoldingPicture.h"
 #include "show/ShowSteps.h"
 #include "support/JpegFixtures.h"
+#include "support/LogCapture.h"
 #include "support/ScreenFixtures.h"
 
 using platform::Picture;
@@ -123,6 +124,17 @@ TEST(HoldingPicture, SetsPictureIsStretchedOverTheScreenOrTheHoldingPageStandsIn
         ASSERT_FALSE(shown.isNull()) << c.what;
         EXPECT_EQ(shown.image(), page.image()) << c.what;
     }
+}
+
+TEST(HoldingPicture, OneThatDoesNotDecodeIsLoggedOnceNotAtEveryHoldingTick)
+{
+    const Picture page = holdingPage(solid(2, 2, qRgb(0, 0, 255)), 20, 10);
+    testsupport::LogCapture log;
+    for (int tick = 0; tick < 5; ++tick) holdingPicture("a holding picture that is no JPEG", page, 20, 10);
+    EXPECT_EQ(log.count({"holding picture"}), 1) << log.lines().join("\n").toStdString();
+    // The set's picture replaced by another that does not decode either.
+    for (int tick = 0; tick < 5; ++tick) holdingPicture("another that is none either", page, 20, 10);
+    EXPECT_EQ(log.count({"holding picture"}), 2) << log.lines().join("\n").toStdString();
 }
 
 TEST(CrossFade, ElevenFramesRunFromTheOldScreenToTheNewWithTheIntegerWeights)

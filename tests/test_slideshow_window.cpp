@@ -109,11 +109,13 @@ protected:
     // Photos named 01.jpg, 02.jpg, ... in flat colours, 300 x 200.
     void addPhotos(int count, int first = 1)
     {
-        for (int i = first; i < first + count; ++i) {
-            const QString name = QString("%1.jpg").arg(i, 2, 10, QChar('0'));
-            ASSERT_TRUE(fixtures::writeFile(dir.filePath("photos/" + name),
-                                            fixtures::makeJpeg(fixtures::flat(300, 200, photoColour(i)))));
-        }
+        for (int i = first; i < first + count; ++i) addPhotoTo(dir.filePath("photos"), i);
+    }
+
+    void addPhotoTo(const QString& folder, int i)
+    {
+        const QString name = QString("%1.jpg").arg(i, 2, 10, QChar('0'));
+        ASSERT_TRUE(fixtures::writeFile(folder + "/" + name, fixtures::makeJpeg(fixtures::flat(300, 200, photoColour(i)))));
     }
 
     void addSet(const SettingsRow& row)
@@ -574,6 +576,61 @@ TEST_F(ShowWindowTest, FolderWatchWithoutAnyFolderChosenIsReportedToo)
     EXPECT_EQ(platform::MessageBoxScript::shownTexts(), std::vector<std::string>{"Folder monitor failed to start."});
     EXPECT_EQ(w.fs, nullptr) << "no folder, no watch";
     EXPECT_TRUE(w.Visible());
+}
+
+// The show's folder is archived away, replaced by a sync client, or swapped for a link while the
+// show runs: once a folder is at the path again, photos copied into it get their proxies and reach
+// the show, and nothing but the user makes the folder.
+TEST_F(ShowWindowTest, AFolderAtTheWatchedPathAgainIsWatchedAndItsArrivalsGetProxies)
+{
+    Items::MaxThumbSize1 = 400;
+    Items::CompressionSet1 = 75;
+    const QString path = dir.filePath("photos");
+    const auto rename = [](const QString& from, const QString& to) { return QDir().rename(from, to); };
+    const struct {
+        const char* what;
+        std::function<bool()> away, back;
+        const char* left;   // the folder that left the path, when it is still there
+    } cases[] = {
+        {"deleted and made again", [&] { return QDir(path).removeRecursively(); }, [&] { return QDir().mkdir(path); }, nullptr},
+        {"moved away, another put in place", [&] { return rename(path, path + ".old"); },
+         [&] { return QDir().mkdir(path + ".new") && rename(path + ".new", path); }, "photos.old"},
+        {"swapped for a link", [&] { return rename(path, path + ".old"); },
+         [&] { return QDir().mkdir(dir.filePath("elsewhere")) && QFile::link(dir.filePath("elsewhere"), path); },
+         "photos.old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(path);
+        addPhotos(1);
+        intake::ThumbUpdate(400, 75).ProxyStart(path);
+        class SlideShowWindow& w = started();
+        ASSERT_NE(w.fs, nullptr);
+        ASSERT_EQ(w.files.size(), 2u);
+
+        ASSERT_TRUE(c.away());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return w.files.empty(); }, 20000)) << "the report of its going";
+        testsupport::runEventsFor(1500);
+        EXPECT_FALSE(QFileInfo::exists(path)) << "nothing makes the folder but the user";
+
+        ASSERT_TRUE(c.back());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return QFileInfo(path + "/proxy").isDir(); }, 20000))
+            << "the report of the folder there again runs a pass";
+        addPhotos(1, 9);
+        if (c.left) addPhotoTo(dir.filePath(c.left), 8);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return w.NewArrival.Count() > 0; }, 20000));
+        EXPECT_EQ(w.NewArrival.Key(0), "09.jpg");
+        EXPECT_TRUE(QFileInfo(path + "/proxy/09.jpg").isFile());
+        EXPECT_EQ(w.files.size(), 1u) << "the rescan lists the photo";
+        if (c.left) EXPECT_FALSE(QFileInfo::exists(dir.filePath(c.left) + "/proxy/08.jpg")) << "the folder that left is not watched";
+
+        w.Close();
+        testsupport::runEventsFor(1);
+        for (const QString& gone : {path, path + ".old", dir.filePath("elsewhere")}) {
+            QFile::remove(gone);   // a link
+            QDir(gone).removeRecursively();
+        }
+    }
 }
 
 TEST_F(ShowWindowTest, HoldingPageFitsTheScreenOfTheWindowOpenedLast)

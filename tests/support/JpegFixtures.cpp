@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +28,17 @@ QImage flat(int width, int height, QColor colour)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
+    return image;
+}
+
+QImage grainy(int width, int height, quint32 seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator rng(seed);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) line[x] = rng.generate() | 0xFF000000u;
+    }
     return image;
 }
 

@@ -15,6 +15,8 @@ enum class JpegKind { Baseline, Progressive, Grayscale, AdobeCmyk };
 // A picture of four flat quadrants, TL, TR, BL, BR.
 QImage quadrants(int width, int height, QColor tl, QColor tr, QColor bl, QColor br);
 QImage flat(int width, int height, QColor colour);
+// Grain all over: a large file whose decode takes a while, and a large proxy.
+QImage grainy(int width, int height, quint32 seed);
 
 QByteArray makeJpeg(const QImage& image, JpegKind kind = JpegKind::Baseline, int quality = 95);
 
