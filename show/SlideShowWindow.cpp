@@ -362,7 +362,12 @@ Picture SlideShowWindow::DrawText(const std::string& text, int width)
 
 Picture SlideShowWindow::RotateImage(const Picture& picture, int degrees) { return ::RotateImage(picture, degrees); }
 
-void SlideShowWindow::hideBusy() { showOperator().setBusy(show_, false); }
+void SlideShowWindow::hideBusy()
+{
+    // "Updating Files" stays up while a folder report's proxies are being made.
+    if (fs && fs->updating()) return;
+    showOperator().setBusy(show_, false);
+}
 
 void SlideShowWindow::Timer1_Action()
 {

@@ -1,14 +1,17 @@
+#include "intake/ConversionService.h"
 #include "intake/PhotoFiles.h"
 #include "intake/ProxyThread.h"
 #include "intake/ThumbUpdate.h"
 #include "platform/Jpeg.h"
 
+#include "support/FilePermissions.h"
 #include "support/JpegFixtures.h"
 #include "support/QtPrint.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -247,17 +250,73 @@ TEST(ProxyPass, FirstBuildCountsEveryEntryAndKeepsFullSize)
     EXPECT_FALSE(QFileInfo::exists(f.proxy("c.jpg")));
 }
 
-TEST(ProxyPass, AnUnwritableProxyFolderFailsEachPhotoButNotThePass)
+// Counts the warnings that hold a text while it lives.
+struct WarningsWith {
+    static inline QString text;
+    static inline int count = 0;
+    QtMessageHandler previous;
+    explicit WarningsWith(const QString& t)
+    {
+        text = t;
+        count = 0;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtWarningMsg && message.contains(text)) ++count;
+        });
+    }
+    ~WarningsWith() { qInstallMessageHandler(previous); }
+};
+
+TEST(ProxyPass, AProxyFolderThatCannotBeUsedStopsThePassWithOneLineUntilItWorksAgain)
 {
-    Folder f;
-    f.put("a.jpg");
-    f.put("proxy", "a file where the folder should be");
-    ThumbUpdate builder(100, 75);
-    Arrivals arrivals;
-    builder.setHooks(arrivals.hooks());
-    builder.ProxyStart(f.dir.path());
-    EXPECT_TRUE(arrivals.names.isEmpty());
-    EXPECT_EQ(arrivals.failed, QStringList {"a.jpg"});
+    const auto setWritable = [](const Folder& f, bool writable) {
+        QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+        ASSERT_TRUE(QFile::setPermissions(f.dir.path(), writable ? p | QFileDevice::WriteOwner : p));
+    };
+    const struct {
+        const char* what;
+        std::function<void(const Folder&)> spoil, mend;
+        const char* reason;
+    } cases[] = {
+        {"a read-only source folder", [&](const Folder& f) { setWritable(f, false); }, [&](const Folder& f) { setWritable(f, true); },
+         "Permission denied"},
+        {"a file named \"proxy\"", [](const Folder& f) { f.put("proxy", "a file where the folder should be"); },
+         [](const Folder& f) { QFile::remove(f.path("proxy")); }, "File exists"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        f.put("a.jpg");
+        f.put("b.jpg");
+        const auto pass = [&] {
+            ThumbUpdate builder(100, 75);
+            Arrivals arrivals;
+            builder.setHooks(arrivals.hooks());
+            ObeyFilePermissions obey;
+            builder.ProxyStart(f.dir.path());
+            return arrivals;
+        };
+        WarningsWith line(f.path("proxy") + ": " + c.reason);
+        c.spoil(f);
+        for (int report = 0; report < 3; ++report) {
+            const Arrivals arrivals = pass();
+            EXPECT_TRUE(arrivals.names.isEmpty());
+            EXPECT_TRUE(arrivals.failed.isEmpty()) << "no photo is blamed";
+        }
+        EXPECT_EQ(WarningsWith::count, 1) << "one line for the folder, not one per report or photo";
+        EXPECT_TRUE(ThumbUpdate::proxyFolderFailureLogged(f.path("proxy")));
+
+        // Once the user mends the folder, the next report catches up.
+        c.mend(f);
+        EXPECT_EQ(pass().names, (QStringList {"a.jpg", "b.jpg"}));
+        EXPECT_FALSE(ThumbUpdate::proxyFolderFailureLogged(f.path("proxy")));
+
+        // It worked in between, so a new failure is told again.
+        ASSERT_TRUE(QDir(f.path("proxy")).removeRecursively());
+        c.spoil(f);
+        pass();
+        EXPECT_EQ(WarningsWith::count, 2);
+        c.mend(f);
+    }
 }
 
 TEST(ProxyMemory, WhatAConversionHoldsFollowsTheDecodedSize)
@@ -311,12 +370,13 @@ TEST(ProxyMemory, FullSizeConversionsOfAPassShareTheBudget)
     ProxyThread builder(200, 75, true);
     builder.setThreads(6);
     // Room for one photo and a half: they run one at a time, and each still gets its proxy.
-    builder.setMemoryBudget(one * 3 / 2);
+    ConversionService::shared().setMemoryBudget(one * 3 / 2);
     Arrivals arrivals;
     builder.setHooks(arrivals.hooks());
     builder.ProxyStart(f.dir.path());
     EXPECT_EQ(arrivals.names, (QStringList {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}));
-    EXPECT_EQ(builder.memoryBudget().peakTaken(), one) << "each conversion takes its share, and only one fits";
+    EXPECT_EQ(ConversionService::shared().memoryBudget()->peakTaken(), one) << "each conversion takes its share, and only one fits";
+    ConversionService::shared().setMemoryBudget(ConversionService::kMemoryBudget);
 }
 
 }

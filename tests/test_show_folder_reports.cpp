@@ -116,11 +116,12 @@ protected:
         return *show;
     }
 
-    // A report as the watch gives it, told at once.
+    // A report as the watch gives it, told at once, and its update awaited.
     static void report(class SlideShowWindow& show, const QString& path)
     {
         static quint64 event = 1000;
         show.fs->Event_Callback(0, 1, path, 0, event++);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !show.fs->updating(); }, 20000));
     }
 
     QTemporaryDir dir;
