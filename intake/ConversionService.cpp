@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace intake {
 
@@ -19,8 +20,9 @@ void shutDownShared() { ConversionService::shared().shutDown(); }
 
 ConversionService& ConversionService::shared()
 {
-    static ConversionService service;
-    return service;
+    // Never destroyed: a show window that goes after the statics may still cancel its batch.
+    static ConversionService* service = new ConversionService;
+    return *service;
 }
 
 ConversionService::ConversionService() : budget_(std::make_shared<MemoryBudget>(kMemoryBudget)) {}
@@ -114,10 +116,15 @@ void ConversionService::Batch::ran()
 
 void ConversionService::startWorkers()
 {
-    if (!postRoutineAdded_ && this == &shared() && QCoreApplication::instance()) {
-        // Before the application object goes, while everything a conversion uses is still there.
-        qAddPostRoutine(shutDownShared);
-        postRoutineAdded_ = true;
+    if (this == &shared()) {
+        // The workers end before what a conversion uses goes: with the application object, or
+        // at exit when there is none.
+        if (!postRoutineAdded_ && QCoreApplication::instance()) {
+            qAddPostRoutine(shutDownShared);
+            postRoutineAdded_ = true;
+        }
+        static const bool atExit = std::atexit(shutDownShared) == 0;
+        (void)atExit;
     }
     const size_t wanted = size_t(threads_ > 0 ? std::min(threads_, cores()) : cores());
     while (workers_.size() < wanted) workers_.emplace_back([this] { work(); });

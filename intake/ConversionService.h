@@ -73,8 +73,8 @@ public:
     std::shared_ptr<Batch> newBatch(int mostAtOnce = 0);
 
     // Drops every queued job and waits for the running ones; the workers end. Work handed in
-    // later starts them again. Called before the application object goes, so that no worker
-    // outlives what it uses.
+    // later starts them again. Called for the shared service when the application object goes
+    // and at exit, so that no worker outlives what it uses.
     void shutDown();
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/Jpeg.h"
 #include "settings/Items.h"
 
+#include "support/ConversionGate.h"
 #include "support/EventWait.h"
 #include "support/JpegFixtures.h"
 #include "support/QtPrint.h"
@@ -74,6 +75,31 @@ TEST(FolderUpdate, IndicatorThenProxiesThenRescanInOrder)
     ThumbUpdate second(300, 75);
     runUpdate(second, dir.path(), again);
     EXPECT_EQ(again.calls, (QStringList {"busy", "rescan"}));
+}
+
+TEST(FolderUpdate, EachProxysEffectsComeInListingOrderWhateverFinishesFirst)
+{
+    QTemporaryDir dir;
+    const QStringList names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"};
+    for (const QString& name : names) ASSERT_TRUE(fixtures::writeFile(dir.filePath(name), photo(64, 48)));
+    RecordingView view;
+    ThumbUpdate builder(300, 75);
+    bool ended = false;
+    {
+        // a.jpg, first in the listing, is held at its conversion while the others finish.
+        ConversionGate gate(dir.filePath("a.jpg"));
+        startFolderUpdate(builder, dir.path(), [&view] { return &view; }, [&] { ended = true; });
+        ASSERT_TRUE(gate.waitForArrivals(1));
+        ASSERT_TRUE(fixtures::waitUntil([&] {
+            return QFileInfo::exists(dir.filePath("proxy/b.jpg")) && QFileInfo::exists(dir.filePath("proxy/e.jpg"));
+        }, kGenerous));
+        fixtures::pumpEvents(50);
+        EXPECT_TRUE(view.arrivals.isEmpty()) << "nothing is told before a.jpg";
+        EXPECT_FALSE(ended);
+    }
+    ASSERT_TRUE(fixtures::waitUntil([&] { return ended; }, kGenerous));
+    EXPECT_EQ(view.calls, (QStringList {"busy", "redraw", "arrival a.jpg", "redraw", "arrival b.jpg", "redraw", "arrival c.jpg",
+                                        "redraw", "arrival d.jpg", "redraw", "arrival e.jpg", "rescan"}));
 }
 
 TEST(FolderUpdate, AFailingViewStepDoesNotStopTheOthers)

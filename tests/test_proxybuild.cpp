@@ -4,14 +4,18 @@
 #include "intake/ThumbUpdate.h"
 #include "platform/Jpeg.h"
 
+#include "support/ConversionGate.h"
 #include "support/FilePermissions.h"
 #include "support/JpegFixtures.h"
 #include "support/QtPrint.h"
+#include "support/Wait.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -364,19 +368,46 @@ TEST(ProxyMemory, TheBudgetNeverGivesOutMoreThanItHolds)
 
 TEST(ProxyMemory, FullSizeConversionsOfAPassShareTheBudget)
 {
-    Folder f;
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}) f.put(name, photoBytes(Qt::red, 400, 300));
-    const qint64 one = conversionCost({400, 300}, QFileInfo(f.path("a.jpg")).size(), {200, 100, true});
-    ProxyThread builder(200, 75, true);
-    builder.setThreads(6);
-    // Room for one photo and a half: they run one at a time, and each still gets its proxy.
-    ConversionService::shared().setMemoryBudget(one * 3 / 2);
-    Arrivals arrivals;
-    builder.setHooks(arrivals.hooks());
-    builder.ProxyStart(f.dir.path());
-    EXPECT_EQ(arrivals.names, (QStringList {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}));
-    EXPECT_EQ(ConversionService::shared().memoryBudget()->peakTaken(), one) << "each conversion takes its share, and only one fits";
-    ConversionService::shared().setMemoryBudget(ConversionService::kMemoryBudget);
+    const QStringList names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
+    Folder first, second;
+    for (const Folder* f : {&first, &second})
+        for (const QString& name : names) f->put(name, photoBytes(Qt::red, 400, 300));
+    const qint64 one = conversionCost({400, 300}, QFileInfo(first.path("a.jpg")).size(), {200, 100, true});
+    ConversionService& service = ConversionService::shared();
+    struct Restore {
+        ~Restore() { ConversionService::shared().setMemoryBudget(ConversionService::kMemoryBudget); }
+    } restore;
+
+    const struct {
+        const char* what;
+        std::vector<const Folder*> folders;
+    } cases[] = {
+        {"one pass", {&first}},
+        {"two passes at once", {&first, &second}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Folder* f : c.folders) QDir(f->path("proxy")).removeRecursively();
+        // Room for one photo and a half: they run one at a time, and each still gets its proxy.
+        service.setMemoryBudget(one * 3 / 2);
+        // Each conversion lingers while it holds its pixels alone, so that one let in beside it is seen.
+        ConversionGate gate;
+        gate.open(30);
+        std::vector<std::unique_ptr<ProxyThread>> builders;
+        std::vector<Arrivals> arrivals(c.folders.size());
+        int ended = 0;
+        for (size_t i = 0; i < c.folders.size(); ++i) {
+            builders.push_back(std::make_unique<ProxyThread>(200, 75, true));
+            builders[i]->setThreads(6);
+            builders[i]->setHooks(arrivals[i].hooks());
+            builders[i]->startPass(c.folders[i]->dir.path(), [&](const std::string&) { ++ended; });
+        }
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ended == int(c.folders.size()); }, 60000));
+        for (const Arrivals& a : arrivals) EXPECT_EQ(a.names, names);
+        EXPECT_EQ(gate.arrivals(), int(names.size() * c.folders.size()));
+        EXPECT_EQ(gate.mostAtOnce(), 1) << "only one conversion holds its full-size pixels at a time";
+        EXPECT_EQ(service.memoryBudget()->peakTaken(), one) << "each conversion takes its share, and only one fits";
+    }
 }
 
 }
