@@ -50,7 +50,8 @@ public:
     // path has been told. Reports told while an update runs fold into one more update after it.
     void Event_Callback(int index, int count, const QString& path, int flags, quint64 eventID);
 
-    // True from the start of an update until its rescan, and while one more is due after it.
+    // True from the start of an update until it has ended (its rescan done), with the updates
+    // folded into it.
     bool updating() const { return update_ != nullptr; }
 
 protected:

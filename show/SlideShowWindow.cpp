@@ -448,7 +448,7 @@ void SlideShowWindow::recordNewArrival(const QString& name, const QString& proxy
     NewArrival.set(name.toStdString(), proxyPath.toStdString());
 }
 
-// Showing it again paints it at once, which is the redraw the busy main thread needs.
+// Showing it again paints it at once.
 void SlideShowWindow::redrawBusyLabel() { showOperator().setBusy(show_, true); }
 void SlideShowWindow::showBusyIndicator() { showOperator().setBusy(show_, true); }
 void SlideShowWindow::rescan() { Striparray(); }

@@ -1,5 +1,5 @@
 // Folder reports reaching a running show through the real operator window: what they make on disk,
-// what the operator sees while they hold the main thread, and the show's cadence while photos pour in.
+// what the operator sees while they run, and the show's cadence while photos pour in.
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
