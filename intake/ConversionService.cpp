@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace intake {
 
@@ -25,7 +26,14 @@ ConversionService& ConversionService::shared()
     return *service;
 }
 
-ConversionService::ConversionService() : budget_(std::make_shared<MemoryBudget>(kMemoryBudget)) {}
+ConversionService::ConversionService() : budget_(std::make_shared<MemoryBudget>(kMemoryBudget))
+{
+    // Each thread that allocates gets a malloc arena of its own, and keeps what the conversions
+    // freed in it: with long-lived workers converting photos of tens of megabytes, a night of
+    // arrivals held several hundred megabytes more than it used. Two arenas keep the workers'
+    // freed memory in one place, where the next conversion finds it.
+    mallopt(M_ARENA_MAX, 2);
+}
 
 ConversionService::~ConversionService() { shutDown(); }
 
