@@ -8,6 +8,7 @@
 #include "Measure.h"
 
 #include "grids/AddRowGrid.h"
+#include "intake/ConversionService.h"
 #include "intake/FSEvents.h"
 #include "intake/FolderUpdate.h"
 #include "intake/PhotoFiles.h"
@@ -540,6 +541,7 @@ int makeRotatedCommand(const QString& corpus, int count)
 
 int main(int argc, char** argv)
 {
+    intake::ConversionService::limitMallocArenas();   // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);

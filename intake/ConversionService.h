@@ -25,6 +25,8 @@ public:
     static constexpr qint64 kMemoryBudget = qint64(768) << 20;
 
     static ConversionService& shared();
+    // At most two malloc arenas for the whole process: first thing in main(), before any thread.
+    static void limitMallocArenas();
 
     ConversionService();
     ~ConversionService();
