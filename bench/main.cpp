@@ -4,11 +4,12 @@
 //   pelbench ci                                  the same on two generated photos
 //   pelbench screens <proxy folder>              only the screen composition figures
 //   pelbench build <folder> <threads>            (internal) one proxy pass, timed, with peak memory
-//   pelbench build-full <folder>                 (internal) the same at full size on every core
+//   pelbench build-full <folder>...              (internal) the same at full size, one pass per folder at once
 #include "Measure.h"
 
 #include "grids/AddRowGrid.h"
 #include "grids/TwoUpGrid.h"
+#include "intake/ConversionService.h"
 #include "intake/FSEvents.h"
 #include "intake/FolderUpdate.h"
 #include "intake/PhotoFiles.h"
@@ -32,9 +33,12 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <climits>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace bench;
 
@@ -98,23 +102,28 @@ bool makeRotatedPhoto(const QString& from, const QString& to)
     return writeBytes(to, withOrientation6(platform::encodeJpeg(stored, 90)));
 }
 
-// One proxy pass over a folder, printed for the parent process to read. Full size is the "Use
-// Original Size and Quality" pass, on every core as the first build runs it.
-int buildPass(const QString& folder, int threads, bool fullSize)
+// One proxy pass over each folder, all at once on the shared workers, printed for the parent
+// process to read. Full size is the "Use Original Size and Quality" pass; two folders at full size
+// are two shows' passes at the same time, under the one memory budget.
+int buildPass(const QStringList& folders, int threads, bool fullSize)
 {
-    QDir(intake::proxyFolderOf(folder)).removeRecursively();
-    intake::ProxyBuilder builder({kLongSide, fullSize ? 100 : kQuality, fullSize});
-    if (!fullSize) builder.setThreads(threads);
-    int written = 0, failed = 0;
+    std::vector<std::unique_ptr<intake::ProxyBuilder>> builders;
+    int written = 0, failed = 0, ended = 0;
     intake::ProxyBuilder::Hooks hooks;
     hooks.newProxy = [&](const QString&, const QString&) { ++written; };
     hooks.failed = [&](const QString& photo, const std::string& why) {
         ++failed;
         std::fprintf(stderr, "failed: %s: %s\n", qPrintable(photo), why.c_str());
     };
-    builder.setHooks(hooks);
     const double start = nowMs();
-    builder.ProxyStart(folder);
+    for (const QString& folder : folders) {
+        QDir(intake::proxyFolderOf(folder)).removeRecursively();
+        builders.push_back(std::make_unique<intake::ProxyBuilder>(intake::ProxySettings {kLongSide, fullSize ? 100 : kQuality, fullSize}));
+        if (!fullSize) builders.back()->setThreads(threads);
+        builders.back()->setHooks(hooks);
+        builders.back()->startPass(folder, [&](const std::string&) { ++ended; });
+    }
+    while (ended < int(folders.size())) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double ms = nowMs() - start;
     std::printf("BUILD ms=%.1f written=%d failed=%d peakkb=%ld\n", ms, written, failed, peakResidentKb());
     return 0;
@@ -175,20 +184,24 @@ void fullSizeFigure(const QString& source, const QString& work)
         reportLine("full-size proxies, all cores: no photo of 24 megapixels or more, skipped");
         return;
     }
-    const QString folder = QDir(work).filePath("fullsize");
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
+    // Two shows' folders, each with at least one large photo for every core.
+    const QStringList folders = {QDir(work).filePath("fullsize-1"), QDir(work).filePath("fullsize-2")};
     const int count = std::max<int>(int(large.size()), cores());
-    for (int i = 0; i < count; ++i)
-        QFile::link(large[i % large.size()], QDir(folder).filePath(QStringLiteral("large-%1.jpg").arg(i, 3, 10, QLatin1Char('0'))));
+    for (const QString& folder : folders) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (int i = 0; i < count; ++i)
+            QFile::link(large[i % large.size()], QDir(folder).filePath(QStringLiteral("large-%1.jpg").arg(i, 3, 10, QLatin1Char('0'))));
+    }
     warmCache(large);
-    const ProcessRun run = runProcess(QCoreApplication::applicationFilePath(), {"build-full", folder}, false);
+    const ProcessRun run = runProcess(QCoreApplication::applicationFilePath(), QStringList {"build-full"} + folders, false);
     const BuildFigures f = buildFiguresOf(run.output);
-    if (!run.ok || f.written != count) reportLine("full-size build failed: " + run.output.trimmed());
+    const int all = count * int(folders.size());
+    if (!run.ok || f.written != all) reportLine("full-size build failed: " + run.output.trimmed());
     const long peakMb = f.peakKb / 1024;
-    reportLine(QStringLiteral("full-size proxies, all cores: %1 photos of %2 distinct (24 megapixels or more), %3 ms/photo, "
-                              "peak resident memory %4 MB (target at most %5 MB: %6)")
-                   .arg(count).arg(large.size()).arg(f.ms / count, 0, 'f', 1).arg(peakMb).arg(kTargetMb)
+    reportLine(QStringLiteral("full-size proxies, all cores, two passes at once: %1 photos of %2 distinct (24 megapixels or more), "
+                              "%3 ms/photo, peak resident memory %4 MB (target at most %5 MB: %6)")
+                   .arg(all).arg(large.size()).arg(f.ms / all, 0, 'f', 1).arg(peakMb).arg(kTargetMb)
                    .arg(peakMb <= kTargetMb ? QStringLiteral("met") : QStringLiteral("MISSED")));
 }
 
@@ -462,8 +475,9 @@ void latencyFigure(const QString& photo, const QString& work)
     reportRatio("arrival latency beyond the 1.0 s watch latency vs one proxy build", beyond, build, 1.5);
 }
 
-// The main thread's time in folder updates while a card dump is reported: `count` photos copied at
-// once into a watched show folder, against one pass that builds the same proxies.
+// A card dump: `count` photos copied at once into a watched show folder. The passes' time from the
+// first report to the last rescan, against one pass that builds the same proxies; and the longest
+// the main thread went without running a 30 ms timer meanwhile, against the fade's 30 ms period.
 struct DumpView : intake::FolderUpdateView {
     QString showFolder;
     double passStart = 0, inUpdates = 0, lastRescan = 0;
@@ -482,6 +496,7 @@ struct DumpView : intake::FolderUpdateView {
 void cardDumpFigure(const QStringList& photos, const QString& work, int count)
 {
     constexpr int kWatchLatency = 1000;
+    constexpr int kFadePeriod = 30;
     if (photos.isEmpty()) return;
     const QString card = QDir(work).filePath("card");
     const QString watched = QDir(work).filePath("card-dump");
@@ -515,6 +530,16 @@ void cardDumpFigure(const QStringList& photos, const QString& work, int count)
         reportLine("card dump: the folder watch did not start");
         return;
     }
+    // The fade's timer, standing in for everything the main thread must keep doing meanwhile.
+    double lastTick = 0, longestGap = 0;
+    QTimer fade;
+    fade.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&fade, &QTimer::timeout, [&] {
+        const double now = nowMs();
+        if (lastTick > 0 && view.passStart > 0) longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+    });
+    fade.start(kFadePeriod);
     for (const QString& name : names) QFile::copy(QDir(card).filePath(name), QDir(watched).filePath(name));
     // Done once every photo has its proxy and the watch has stayed quiet for a while.
     QElapsedTimer limit;
@@ -523,10 +548,16 @@ void cardDumpFigure(const QStringList& photos, const QString& work, int count)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         if (view.arrivals >= count && nowMs() - view.lastRescan > 3 * kWatchLatency) break;
     }
+    fade.stop();
     onePass = (onePass + referencePass()) / 2;
-    reportRatio(QStringLiteral("card dump: main thread in folder updates for %1 photos copied in at once (folder passes: %2) vs one pass")
+    reportRatio(QStringLiteral("card dump: folder passes for %1 photos copied in at once, first report to last rescan "
+                               "(folder passes: %2) vs one pass")
                     .arg(count).arg(view.passes),
                 view.inUpdates, onePass, 1.2);
+    reportRatio(QStringLiteral("card dump, longest main-thread stall: %1 photos copied in at once, longest time between two "
+                               "ticks of a %2 ms timer vs the fade's %2 ms period")
+                    .arg(count).arg(kFadePeriod),
+                longestGap, kFadePeriod, 5);
     QDir(card).removeRecursively();
     QDir(watched).removeRecursively();
 }
@@ -582,12 +613,13 @@ int makeRotatedCommand(const QString& corpus, int count)
 
 int main(int argc, char** argv)
 {
+    intake::ConversionService::limitMallocArenas();   // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString command = args.value(0);
-    if (command == "build" && args.size() >= 3) return buildPass(args[1], args[2].toInt(), false);
-    if (command == "build-full" && args.size() >= 2) return buildPass(args[1], 0, true);
+    if (command == "build" && args.size() >= 3) return buildPass({args[1]}, args[2].toInt(), false);
+    if (command == "build-full" && args.size() >= 2) return buildPass(args.mid(1), 0, true);
     if (command == "run" && args.size() >= 2) return runCommand(args[1], args.value(2));
     if (command == "make-rotated" && args.size() >= 2) return makeRotatedCommand(args[1], args.value(2, "3").toInt());
     if (command == "ci") return ciCommand();

@@ -4,7 +4,7 @@
 #include "intake/ThumbUpdate.h"
 #include "settings/Items.h"
 
-#include <QPointer>
+#include <QMetaObject>
 
 namespace intake {
 
@@ -27,7 +27,8 @@ void FSEvents::makeWatch(const QString& folder, int latencyMs)
 
 bool FSEvents::WatchFolder(const QString& folder)
 {
-    // Changes of the old folder not yet reported go with its watch.
+    // Changes of the old folder not yet reported go with its watch, and so does its update.
+    endUpdate();
     const int latencyMs = watch_->latencyMs();
     watch_->Stop();
     makeWatch(folder, latencyMs);
@@ -37,7 +38,21 @@ bool FSEvents::WatchFolder(const QString& folder)
 FSEvents::~FSEvents() = default;
 
 bool FSEvents::Start() { return watch_->Start(); }
-void FSEvents::Stop() { watch_->Stop(); }
+
+void FSEvents::Stop()
+{
+    watch_->Stop();
+    endUpdate();
+}
+
+void FSEvents::endUpdate()
+{
+    updateDue_ = false;
+    if (!update_) return;
+    update_->cancelPass();
+    // This may be called from inside one of the update's own callbacks: it goes from the event loop.
+    QMetaObject::invokeMethod(this, [ended = std::shared_ptr<ThumbUpdate>(std::move(update_))] {}, Qt::QueuedConnection);
+}
 bool FSEvents::isRunning() const { return watch_->isRunning(); }
 const QString& FSEvents::folder() const { return watch_->folder(); }
 
@@ -58,30 +73,34 @@ void FSEvents::Event_Callback(int index, int count, const QString&, int, quint64
 
 void FSEvents::runFolderUpdates()
 {
-    if (updating_) return;   // the update under way runs once more when it ends
-    // The view's calls may close the show window, and this watch with it.
-    QPointer<FSEvents> alive(this);
-    updating_ = true;
-    struct Done {
-        QPointer<FSEvents>& watch;
-        ~Done() { if (watch) watch->updating_ = false; }
-    } done {alive};
-    while (alive && updateDue_) {
+    if (update_) return;   // the update under way runs once more when it ends
+    while (updateDue_) {
         updateDue_ = false;
-        runOneUpdate();
+        if (startOneUpdate()) return;
     }
 }
 
-void FSEvents::runOneUpdate()
+bool FSEvents::startOneUpdate()
 {
     FolderUpdateView* view = view_ ? view_() : nullptr;
-    if (!view) return;
+    if (!view) return false;
     const ShowState state = showState();
-    if (state.watchedFolder.isEmpty()) return;
-    std::unique_ptr<ThumbUpdate> builder = show_ == 1
-        ? std::make_unique<ThumbUpdate>(state.longSide, state.qualitySetting)
-        : std::make_unique<ThumbUpdate1>(state.longSide, state.qualitySetting);
-    runFolderUpdate(*builder, state.watchedFolder, *view);
+    if (state.watchedFolder.isEmpty()) return false;
+    update_ = show_ == 1 ? std::make_unique<ThumbUpdate>(state.longSide, state.qualitySetting)
+                         : std::make_unique<ThumbUpdate1>(state.longSide, state.qualitySetting);
+    const quint64 number = ++updates_;
+    startFolderUpdate(*update_, state.watchedFolder, view_, [this, number] { updateEnded(number); });
+    return true;
+}
+
+void FSEvents::updateEnded(quint64 number)
+{
+    // Called from inside the update's builder: it goes, and the next update starts, from the event loop.
+    QMetaObject::invokeMethod(this, [this, number] {
+        if (number != updates_) return;   // stopped meanwhile, and maybe started again
+        update_.reset();
+        runFolderUpdates();
+    }, Qt::QueuedConnection);
 }
 
 }

@@ -10,11 +10,13 @@
 namespace intake {
 
 class FolderUpdateView;
+class ThumbUpdate;
 
 // The folder watch of show 1's window (FSEvents1: show 2's). It watches the folder it is made for;
 // each reported batch of changed paths runs one complete folder update over the show's watched
 // folder of that moment. One pass covers every path of a batch, so a card dump of hundreds of
-// photos costs one pass, not one per photo.
+// photos costs one pass, not one per photo. The pass runs beside the event loop (see
+// startFolderUpdate); stopping the watch, moving it or destroying it ends the pass under way.
 class FSEvents : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +31,7 @@ public:
     ~FSEvents() override;
 
     bool Start();
+    // Also ends the update under way: its conversions not begun are dropped.
     void Stop();
     // Watches folder from now on instead of the folder before, started; false when the watch
     // cannot start there.
@@ -43,10 +46,13 @@ public:
     void setView(std::function<FolderUpdateView*()> view) { view_ = std::move(view); }
 
     // One changed path of a batch: index within the batch, batch size, the path, flags and event
-    // number. The update does not depend on which path changed: it runs once the batch's last path
-    // has been told. A report told while an update runs (the update let the event loop in) is
-    // folded into one more update after it.
+    // number. The update does not depend on which path changed: it starts once the batch's last
+    // path has been told. Reports told while an update runs fold into one more update after it.
     void Event_Callback(int index, int count, const QString& path, int flags, quint64 eventID);
+
+    // True from the start of an update until it has ended (its rescan done), with the updates
+    // folded into it.
+    bool updating() const { return update_ != nullptr; }
 
 protected:
     FSEvents(int show, const QString& folder, int latencyMs, QObject* parent);
@@ -54,7 +60,9 @@ protected:
 private:
     void makeWatch(const QString& folder, int latencyMs);
     void runFolderUpdates();
-    void runOneUpdate();
+    bool startOneUpdate();
+    void updateEnded(quint64 number);
+    void endUpdate();
 
     int show_;
     std::unique_ptr<platform::FolderWatch> watch_;
@@ -62,7 +70,8 @@ private:
     std::function<ShowState()> state_;
     std::function<FolderUpdateView*()> view_;
     bool updateDue_ = false;
-    bool updating_ = false;
+    std::unique_ptr<ThumbUpdate> update_;
+    quint64 updates_ = 0;   // updates started
 };
 
 class FSEvents1 : public FSEvents {

@@ -22,17 +22,26 @@ void guarded(const char* what, Step step)
 
 }
 
-void runFolderUpdate(ThumbUpdate& builder, const QString& folder, FolderUpdateView& view)
+void startFolderUpdate(ThumbUpdate& builder, const QString& folder, std::function<FolderUpdateView*()> view,
+                       std::function<void()> ended)
 {
     ProxyBuilder::Hooks hooks;
-    hooks.newProxy = [&view](const QString& name, const QString& proxyPath) {
-        view.redrawBusyLabel();
-        view.recordNewArrival(name, proxyPath);
+    hooks.newProxy = [view](const QString& name, const QString& proxyPath) {
+        if (FolderUpdateView* v = view()) {
+            v->redrawBusyLabel();
+            v->recordNewArrival(name, proxyPath);
+        }
     };
     builder.setHooks(std::move(hooks));
-    guarded("showing the indicator", [&] { view.showBusyIndicator(); });
-    guarded("the proxy pass", [&] { builder.ProxyStart(folder); });
-    guarded("the rescan", [&] { view.rescan(); });
+    guarded("showing the indicator", [&] {
+        if (FolderUpdateView* v = view()) v->showBusyIndicator();
+    });
+    builder.startUpdate(folder, [view, ended = std::move(ended)] {
+        guarded("the rescan", [&] {
+            if (FolderUpdateView* v = view()) v->rescan();
+        });
+        if (ended) ended();
+    });
 }
 
 }

@@ -3,9 +3,13 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace intake {
 
@@ -100,6 +104,20 @@ bool makeProxyFolder(const QString& sourceFolder)
     if (QFileInfo(proxyFolder).isDir()) return true;
     // mkdir, not mkpath: the source folder itself is never made again.
     return QFileInfo(sourceFolder).isDir() && QDir(sourceFolder).mkdir(QStringLiteral("proxy"));
+}
+
+std::string proxyFolderProblem(const QString& sourceFolder)
+{
+    const QByteArray path = QFile::encodeName(proxyFolderOf(sourceFolder));
+    // mkdir of the child alone: a source folder that is gone is not made again.
+    if (::mkdir(path.constData(), 0777) != 0) {
+        if (errno != EEXIST) return std::strerror(errno);
+        struct stat st {};
+        if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::strerror(EEXIST);
+    }
+    // As the process writes: its effective ids, and root's overrides only while it holds them.
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) != 0) return std::strerror(errno);
+    return {};
 }
 
 bool hasEntryNamed(const QString& folder, const QString& name)

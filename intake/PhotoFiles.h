@@ -3,6 +3,7 @@
 #include <QFileInfoList>
 #include <QString>
 #include <QStringList>
+#include <string>
 
 namespace intake {
 
@@ -31,6 +32,9 @@ QString proxyPathFor(const QString& photoPath);
 // source folder that is gone (renamed or deleted while its show runs) stays gone. True when the
 // proxy folder is there afterwards.
 bool makeProxyFolder(const QString& sourceFolder);
+// The same, and then whether proxies can be written in it: empty when they can, else the
+// system's reason ("Permission denied", "File exists", ...).
+std::string proxyFolderProblem(const QString& sourceFolder);
 
 // True when the folder holds an entry of exactly this name, of any kind (a dangling link too).
 bool hasEntryNamed(const QString& folder, const QString& name);

@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <fcntl.h>
 #include <unistd.h>
@@ -93,6 +95,19 @@ Converted convertPhotoData(QByteArrayView jpeg, const ProxySettings& settings)
 
 namespace {
 
+std::mutex probeLock;
+std::shared_ptr<const std::function<void(const QString&)>> conversionProbe;
+
+void probe(const QString& photoPath)
+{
+    std::shared_ptr<const std::function<void(const QString&)>> call;
+    {
+        std::lock_guard lock(probeLock);
+        call = conversionProbe;
+    }
+    if (call) (*call)(photoPath);
+}
+
 std::atomic<unsigned> temporaryCounter {0};
 
 // Hidden and not ending in "jpg": never taken for a proxy, even if left behind by a crash. The
@@ -128,6 +143,12 @@ bool moveIntoPlace(const QByteArray& from, const QByteArray& to, std::string& er
 
 }
 
+void setConversionProbe(std::function<void(const QString& photoPath)> call)
+{
+    std::lock_guard lock(probeLock);
+    conversionProbe = call ? std::make_shared<const std::function<void(const QString&)>>(std::move(call)) : nullptr;
+}
+
 ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings, MemoryBudget* budget)
 {
     ProxyResult result;
@@ -157,6 +178,7 @@ ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings, 
             result.error = converted.error;
             return result;
         }
+        probe(photoPath);
         bytes = platform::encodeJpeg(converted.picture.image(), settings.quality, &result.error);
         if (bytes.isEmpty()) return result;
     }

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <string>
 
 // The way of one photo to its proxy: decode (at the smallest libjpeg scale that is not below the
@@ -53,6 +54,10 @@ qint64 conversionCost(QSize storedFull, qint64 fileBytes, const ProxySettings& s
 // exist. A failure leaves no file behind. With a budget, the conversion first takes its cost from
 // it and holds it until the proxy is encoded.
 ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings, MemoryBudget* budget = nullptr);
+
+// For tests: called on the converting thread while a conversion holds its decoded pixels, just
+// before they are encoded, with the photo's path. None by default.
+void setConversionProbe(std::function<void(const QString& photoPath)> probe);
 
 // Deletes the proxies of `sourceFolder` whose photo is gone: entries of its "proxy" folder that
 // pass the photo rule and have no entry of the same name (of any kind) in the source folder.

@@ -21,6 +21,12 @@ QSet<QString>& loggedFailures()
     return paths;
 }
 
+QSet<QString>& loggedProxyFolders()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
 }
 
 ThumbUpdate::ThumbUpdate() : ThumbUpdate(1, Items::MaxThumbSize1, Items::CompressionSet1) {}
@@ -39,15 +45,36 @@ bool ThumbUpdate::failureLogged(const QString& photoPath)
     return loggedFailures().contains(QDir::cleanPath(QFileInfo(photoPath).absoluteFilePath()));
 }
 
+bool ThumbUpdate::proxyFolderFailureLogged(const QString& proxyFolder)
+{
+    return loggedProxyFolders().contains(QDir::cleanPath(QFileInfo(proxyFolder).absoluteFilePath()));
+}
+
 void ThumbUpdate::ProxyStart(const QString& folder)
 {
     // Failures of single photos are handled in the pass; this catches what is left (a folder
     // that cannot be listed, no memory), so that the clean-up still runs.
+    std::string stoppedBy;
     try {
         buildProxies(folder);
     } catch (const std::exception& e) {
-        qCWarning(lcIntake, "Show %d: the proxy pass over %s stopped: %s", show_, qUtf8Printable(folder), e.what());
+        stoppedBy = e.what();
     }
+    passEnded(folder, stoppedBy);
+}
+
+void ThumbUpdate::startUpdate(const QString& folder, std::function<void()> ended)
+{
+    startPass(folder, [this, folder, ended = std::move(ended)](const std::string& stoppedBy) {
+        passEnded(folder, stoppedBy);
+        if (ended) ended();
+    });
+}
+
+void ThumbUpdate::passEnded(const QString& folder, const std::string& stoppedBy)
+{
+    if (!stoppedBy.empty())
+        qCWarning(lcIntake, "Show %d: the proxy pass over %s stopped: %s", show_, qUtf8Printable(folder), stoppedBy.c_str());
     try {
         CleanUp(folder);
     } catch (const std::exception& e) {
@@ -69,6 +96,18 @@ void ThumbUpdate::photoFailed(const QString& photoPath, const std::string& why)
         qCWarning(lcIntake, "Show %d: no proxy for %s: %s", show_, qUtf8Printable(key), why.c_str());
     }
     ProxyBuilder::photoFailed(photoPath, why);
+}
+
+void ThumbUpdate::proxyFolderChecked(const QString& proxyFolder, const std::string& why)
+{
+    const QString key = QDir::cleanPath(proxyFolder);
+    if (why.empty()) {
+        loggedProxyFolders().remove(key);
+    } else if (!loggedProxyFolders().contains(key)) {
+        loggedProxyFolders().insert(key);
+        qCWarning(lcIntake, "Show %d: no proxies can be written in %s: %s", show_, qUtf8Printable(key), why.c_str());
+    }
+    ProxyBuilder::proxyFolderChecked(proxyFolder, why);
 }
 
 int ThumbUpdate::CleanUp(const QString& folder)

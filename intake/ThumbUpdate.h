@@ -14,19 +14,26 @@ public:
     ThumbUpdate(int longSide, int qualitySetting);
 
     void ProxyStart(const QString& folder) override;
+    // The same pass without holding the calling thread (startPass): the stale proxies are removed
+    // when its conversions are done, then `ended` runs.
+    void startUpdate(const QString& folder, std::function<void()> ended);
     // Removes the proxies whose photo has left the folder; gives how many.
     int CleanUp(const QString& folder);
 
     // Photos whose failure has been logged and that have not succeeded since (for the tests).
     static bool failureLogged(const QString& photoPath);
+    // Proxy folders that could not be used, logged and not working since (for the tests).
+    static bool proxyFolderFailureLogged(const QString& proxyFolder);
 
 protected:
     ThumbUpdate(int show, int longSide, int qualitySetting);
     int show() const { return show_; }
     void proxyWritten(const QString& name, const QString& proxyPath) override;
     void photoFailed(const QString& photoPath, const std::string& why) override;
+    void proxyFolderChecked(const QString& proxyFolder, const std::string& why) override;
 
 private:
+    void passEnded(const QString& folder, const std::string& stoppedBy);
     int show_;
 };
 

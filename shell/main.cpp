@@ -1,3 +1,4 @@
+#include "intake/ConversionService.h"
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "shell/App.h"
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    intake::ConversionService::limitMallocArenas();
     platform::Application application(argc, argv);
     application.setMenuBar(&Menu());
     InstallUnhandledErrorLog();

@@ -434,7 +434,12 @@ Picture SlideShowWindow::DrawText(const std::string& text, int width)
 
 Picture SlideShowWindow::RotateImage(const Picture& picture, int degrees) { return ::RotateImage(picture, degrees); }
 
-void SlideShowWindow::hideBusy() { showOperator().setBusy(show_, false); }
+void SlideShowWindow::hideBusy()
+{
+    // "Updating Files" stays up while a folder report's proxies are being made.
+    if (fs && fs->updating()) return;
+    showOperator().setBusy(show_, false);
+}
 
 void SlideShowWindow::Timer1_Action()
 {
@@ -516,7 +521,7 @@ void SlideShowWindow::recordNewArrival(const QString& name, const QString& proxy
     NewArrival.set(name.toStdString(), proxyPath.toStdString());
 }
 
-// Showing it again paints it at once, which is the redraw the busy main thread needs.
+// Showing it again paints it at once.
 void SlideShowWindow::redrawBusyLabel() { showOperator().setBusy(show_, true); }
 void SlideShowWindow::showBusyIndicator() { showOperator().setBusy(show_, true); }
 void SlideShowWindow::rescan() { Striparray(); }

@@ -167,7 +167,7 @@ TEST(BadPhotos, EachIsSkippedAndLoggedOnceWhileTheOthersGetTheirProxies)
     }
 }
 
-TEST(BadPhotos, AProxyFolderThatCannotBeWrittenFailsEachPhotoAndLosesNothing)
+TEST(BadPhotos, AProxyFolderThatCannotBeWrittenIsLoggedOnceAndLosesNothing)
 {
     QTemporaryDir dir;
     const QByteArray good = landscape();
@@ -182,16 +182,18 @@ TEST(BadPhotos, AProxyFolderThatCannotBeWrittenFailsEachPhotoAndLosesNothing)
                                                        | QFileDevice::ExeGroup));
     {
         ObeyFilePermissions obey;
-        LogCapture log({"new.jpg"});
+        const QString folderLine = proxyFolder + ": Permission denied";
+        LogCapture log({"new.jpg", folderLine});
         for (int report = 0; report < 2; ++report) {
             ThumbUpdate pass(60, 75);
             Arrivals arrivals;
             pass.setHooks(arrivals.hooks());
             pass.ProxyStart(dir.path());
             EXPECT_TRUE(arrivals.names.isEmpty());
-            EXPECT_EQ(arrivals.failed, QStringList {"new.jpg"});
+            EXPECT_TRUE(arrivals.failed.isEmpty()) << "the photos are not at fault";
         }
-        EXPECT_EQ(log.seen["new.jpg"], 1);
+        EXPECT_EQ(log.seen[folderLine], 1) << "one line for the folder, not one per report";
+        EXPECT_EQ(log.seen["new.jpg"], 0);
     }
     EXPECT_EQ(entriesOf(proxyFolder), (QStringList {"gone.jpg", "kept.jpg"})) << "nothing made, nothing lost";
     EXPECT_EQ(fixtures::readFile(dir.filePath("proxy/kept.jpg")), keptProxy);

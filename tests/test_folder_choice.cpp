@@ -392,8 +392,8 @@ TEST_F(FolderChoiceTest, ANewFolderChoiceMovesTheRunningShowsWatchToIt)
 
     // A photo arriving in the new folder is converted and handed to the show.
     ASSERT_TRUE(fixtures::writeFile(after + "/new.jpg", photo(300, 200)));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return QFileInfo::exists(after + "/proxy/new.jpg"); }, 5000));
-    EXPECT_TRUE(show.NewArrival.HasKey("new.jpg"));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return show.NewArrival.HasKey("new.jpg"); }, 5000));
+    EXPECT_TRUE(QFileInfo::exists(after + "/proxy/new.jpg"));
     show.Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

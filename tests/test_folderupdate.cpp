@@ -6,6 +6,7 @@
 #include "platform/Jpeg.h"
 #include "settings/Items.h"
 
+#include "support/ConversionGate.h"
 #include "support/EventWait.h"
 #include "support/JpegFixtures.h"
 #include "support/QtPrint.h"
@@ -41,6 +42,16 @@ QByteArray photo(int w = 640, int h = 480)
     return fixtures::makeJpeg(fixtures::quadrants(w, h, Qt::red, Qt::green, Qt::blue, Qt::white));
 }
 
+constexpr int kGenerous = 20000;
+
+// One report's update, started and awaited through the event loop.
+void runUpdate(ThumbUpdate& builder, const QString& folder, FolderUpdateView& view)
+{
+    bool ended = false;
+    startFolderUpdate(builder, folder, [&view] { return &view; }, [&] { ended = true; });
+    ASSERT_TRUE(fixtures::waitUntil([&] { return ended; }, kGenerous));
+}
+
 TEST(FolderUpdate, IndicatorThenProxiesThenRescanInOrder)
 {
     QTemporaryDir dir;
@@ -52,7 +63,7 @@ TEST(FolderUpdate, IndicatorThenProxiesThenRescanInOrder)
 
     RecordingView view;
     ThumbUpdate builder(300, 75);
-    runFolderUpdate(builder, dir.path(), view);
+    runUpdate(builder, dir.path(), view);
     // The indicator is up before the first proxy is built, and redrawn after each; the slide timer
     // is left to its cadence.
     EXPECT_EQ(view.calls, (QStringList {"busy", "redraw", "arrival A.jpg", "redraw", "arrival b.jpg", "rescan"}));
@@ -62,8 +73,33 @@ TEST(FolderUpdate, IndicatorThenProxiesThenRescanInOrder)
     // A report that adds nothing still shows the indicator and rescans.
     RecordingView again;
     ThumbUpdate second(300, 75);
-    runFolderUpdate(second, dir.path(), again);
+    runUpdate(second, dir.path(), again);
     EXPECT_EQ(again.calls, (QStringList {"busy", "rescan"}));
+}
+
+TEST(FolderUpdate, EachProxysEffectsComeInListingOrderWhateverFinishesFirst)
+{
+    QTemporaryDir dir;
+    const QStringList names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"};
+    for (const QString& name : names) ASSERT_TRUE(fixtures::writeFile(dir.filePath(name), photo(64, 48)));
+    RecordingView view;
+    ThumbUpdate builder(300, 75);
+    bool ended = false;
+    {
+        // a.jpg, first in the listing, is held at its conversion while the others finish.
+        ConversionGate gate(dir.filePath("a.jpg"));
+        startFolderUpdate(builder, dir.path(), [&view] { return &view; }, [&] { ended = true; });
+        ASSERT_TRUE(gate.waitForArrivals(1));
+        ASSERT_TRUE(fixtures::waitUntil([&] {
+            return QFileInfo::exists(dir.filePath("proxy/b.jpg")) && QFileInfo::exists(dir.filePath("proxy/e.jpg"));
+        }, kGenerous));
+        fixtures::pumpEvents(50);
+        EXPECT_TRUE(view.arrivals.isEmpty()) << "nothing is told before a.jpg";
+        EXPECT_FALSE(ended);
+    }
+    ASSERT_TRUE(fixtures::waitUntil([&] { return ended; }, kGenerous));
+    EXPECT_EQ(view.calls, (QStringList {"busy", "redraw", "arrival a.jpg", "redraw", "arrival b.jpg", "redraw", "arrival c.jpg",
+                                        "redraw", "arrival d.jpg", "redraw", "arrival e.jpg", "rescan"}));
 }
 
 TEST(FolderUpdate, AFailingViewStepDoesNotStopTheOthers)
@@ -74,7 +110,7 @@ TEST(FolderUpdate, AFailingViewStepDoesNotStopTheOthers)
     QTemporaryDir dir;
     ASSERT_TRUE(fixtures::writeFile(dir.filePath("a.jpg"), photo()));
     ThumbUpdate builder(300, 75);
-    runFolderUpdate(builder, dir.path(), view);
+    runUpdate(builder, dir.path(), view);
     EXPECT_EQ(view.calls, (QStringList {"redraw", "arrival a.jpg", "rescan"}));
 }
 
@@ -84,7 +120,7 @@ TEST(FolderUpdate, AReportForAFolderThatIsGoneMakesNothing)
     const QString gone = dir.filePath("Wedding");
     RecordingView view;
     ThumbUpdate builder(300, 75);
-    runFolderUpdate(builder, gone, view);
+    runUpdate(builder, gone, view);
     EXPECT_FALSE(QFileInfo::exists(gone));
     EXPECT_EQ(view.calls, (QStringList {"busy", "rescan"}));
 
@@ -119,6 +155,7 @@ struct ToldShow {
     {
         for (int i = 0; i < batch.size(); ++i) watch.Event_Callback(i, int(batch.size()), dir.filePath(batch[i]), 0, quint64(i + 1));
     }
+    bool settled() { return fixtures::waitUntil([&] { return !watch.updating(); }, kGenerous); }
 };
 
 TEST(FolderUpdate, ABatchOfChangedPathsRunsOnePass)
@@ -131,6 +168,7 @@ TEST(FolderUpdate, ABatchOfChangedPathsRunsOnePass)
         batch << name;
     }
     show.tell(batch);
+    ASSERT_TRUE(show.settled());
     EXPECT_EQ(show.view.calls.count("busy"), 1);
     EXPECT_EQ(show.view.calls.count("rescan"), 1);
     EXPECT_EQ(show.view.arrivals.size(), 12);
@@ -140,7 +178,7 @@ TEST(FolderUpdate, ABatchOfChangedPathsRunsOnePass)
 
 TEST(FolderUpdate, ReportsToldDuringAnUpdateFoldIntoOneMorePass)
 {
-    // The first redraw of the first pass lets three more reports in (say the event loop ran).
+    // Three more reports come in at the first redraw of the first pass, while it runs.
     struct ReenteringView : RecordingView {
         std::function<void()> onFirstRedraw;
         void redrawBusyLabel() override
@@ -160,11 +198,11 @@ TEST(FolderUpdate, ReportsToldDuringAnUpdateFoldIntoOneMorePass)
         for (int i = 0; i < 3; ++i) watch.Event_Callback(0, 1, dir.filePath("b.jpg"), 0, quint64(10 + i));
     };
     watch.Event_Callback(0, 1, dir.filePath("a.jpg"), 0, 1);
+    ASSERT_TRUE(fixtures::waitUntil([&] { return !watch.updating(); }, kGenerous));
     EXPECT_EQ(view.calls, (QStringList {"busy", "redraw", "arrival a.jpg", "rescan", "busy", "redraw", "arrival b.jpg", "rescan"}));
 }
 
 constexpr int kLatency = 150;
-constexpr int kGenerous = 20000;
 
 struct WatchedShow {
     QTemporaryDir dir;

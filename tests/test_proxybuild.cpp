@@ -1,14 +1,21 @@
+#include "intake/ConversionService.h"
 #include "intake/PhotoFiles.h"
 #include "intake/ProxyThread.h"
 #include "intake/ThumbUpdate.h"
 #include "platform/Jpeg.h"
 
+#include "support/ConversionGate.h"
+#include "support/FilePermissions.h"
 #include "support/JpegFixtures.h"
 #include "support/QtPrint.h"
+#include "support/Wait.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -247,17 +254,73 @@ TEST(ProxyPass, FirstBuildCountsEveryEntryAndKeepsFullSize)
     EXPECT_FALSE(QFileInfo::exists(f.proxy("c.jpg")));
 }
 
-TEST(ProxyPass, AnUnwritableProxyFolderFailsEachPhotoButNotThePass)
+// Counts the warnings that hold a text while it lives.
+struct WarningsWith {
+    static inline QString text;
+    static inline int count = 0;
+    QtMessageHandler previous;
+    explicit WarningsWith(const QString& t)
+    {
+        text = t;
+        count = 0;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtWarningMsg && message.contains(text)) ++count;
+        });
+    }
+    ~WarningsWith() { qInstallMessageHandler(previous); }
+};
+
+TEST(ProxyPass, AProxyFolderThatCannotBeUsedStopsThePassWithOneLineUntilItWorksAgain)
 {
-    Folder f;
-    f.put("a.jpg");
-    f.put("proxy", "a file where the folder should be");
-    ThumbUpdate builder(100, 75);
-    Arrivals arrivals;
-    builder.setHooks(arrivals.hooks());
-    builder.ProxyStart(f.dir.path());
-    EXPECT_TRUE(arrivals.names.isEmpty());
-    EXPECT_EQ(arrivals.failed, QStringList {"a.jpg"});
+    const auto setWritable = [](const Folder& f, bool writable) {
+        QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+        ASSERT_TRUE(QFile::setPermissions(f.dir.path(), writable ? p | QFileDevice::WriteOwner : p));
+    };
+    const struct {
+        const char* what;
+        std::function<void(const Folder&)> spoil, mend;
+        const char* reason;
+    } cases[] = {
+        {"a read-only source folder", [&](const Folder& f) { setWritable(f, false); }, [&](const Folder& f) { setWritable(f, true); },
+         "Permission denied"},
+        {"a file named \"proxy\"", [](const Folder& f) { f.put("proxy", "a file where the folder should be"); },
+         [](const Folder& f) { QFile::remove(f.path("proxy")); }, "File exists"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        f.put("a.jpg");
+        f.put("b.jpg");
+        const auto pass = [&] {
+            ThumbUpdate builder(100, 75);
+            Arrivals arrivals;
+            builder.setHooks(arrivals.hooks());
+            ObeyFilePermissions obey;
+            builder.ProxyStart(f.dir.path());
+            return arrivals;
+        };
+        WarningsWith line(f.path("proxy") + ": " + c.reason);
+        c.spoil(f);
+        for (int report = 0; report < 3; ++report) {
+            const Arrivals arrivals = pass();
+            EXPECT_TRUE(arrivals.names.isEmpty());
+            EXPECT_TRUE(arrivals.failed.isEmpty()) << "no photo is blamed";
+        }
+        EXPECT_EQ(WarningsWith::count, 1) << "one line for the folder, not one per report or photo";
+        EXPECT_TRUE(ThumbUpdate::proxyFolderFailureLogged(f.path("proxy")));
+
+        // Once the user mends the folder, the next report catches up.
+        c.mend(f);
+        EXPECT_EQ(pass().names, (QStringList {"a.jpg", "b.jpg"}));
+        EXPECT_FALSE(ThumbUpdate::proxyFolderFailureLogged(f.path("proxy")));
+
+        // It worked in between, so a new failure is told again.
+        ASSERT_TRUE(QDir(f.path("proxy")).removeRecursively());
+        c.spoil(f);
+        pass();
+        EXPECT_EQ(WarningsWith::count, 2);
+        c.mend(f);
+    }
 }
 
 TEST(ProxyMemory, WhatAConversionHoldsFollowsTheDecodedSize)
@@ -305,18 +368,46 @@ TEST(ProxyMemory, TheBudgetNeverGivesOutMoreThanItHolds)
 
 TEST(ProxyMemory, FullSizeConversionsOfAPassShareTheBudget)
 {
-    Folder f;
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}) f.put(name, photoBytes(Qt::red, 400, 300));
-    const qint64 one = conversionCost({400, 300}, QFileInfo(f.path("a.jpg")).size(), {200, 100, true});
-    ProxyThread builder(200, 75, true);
-    builder.setThreads(6);
-    // Room for one photo and a half: they run one at a time, and each still gets its proxy.
-    builder.setMemoryBudget(one * 3 / 2);
-    Arrivals arrivals;
-    builder.setHooks(arrivals.hooks());
-    builder.ProxyStart(f.dir.path());
-    EXPECT_EQ(arrivals.names, (QStringList {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}));
-    EXPECT_EQ(builder.memoryBudget().peakTaken(), one) << "each conversion takes its share, and only one fits";
+    const QStringList names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
+    Folder first, second;
+    for (const Folder* f : {&first, &second})
+        for (const QString& name : names) f->put(name, photoBytes(Qt::red, 400, 300));
+    const qint64 one = conversionCost({400, 300}, QFileInfo(first.path("a.jpg")).size(), {200, 100, true});
+    ConversionService& service = ConversionService::shared();
+    struct Restore {
+        ~Restore() { ConversionService::shared().setMemoryBudget(ConversionService::kMemoryBudget); }
+    } restore;
+
+    const struct {
+        const char* what;
+        std::vector<const Folder*> folders;
+    } cases[] = {
+        {"one pass", {&first}},
+        {"two passes at once", {&first, &second}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Folder* f : c.folders) QDir(f->path("proxy")).removeRecursively();
+        // Room for one photo and a half: they run one at a time, and each still gets its proxy.
+        service.setMemoryBudget(one * 3 / 2);
+        // Each conversion lingers while it holds its pixels alone, so that one let in beside it is seen.
+        ConversionGate gate;
+        gate.open(30);
+        std::vector<std::unique_ptr<ProxyThread>> builders;
+        std::vector<Arrivals> arrivals(c.folders.size());
+        int ended = 0;
+        for (size_t i = 0; i < c.folders.size(); ++i) {
+            builders.push_back(std::make_unique<ProxyThread>(200, 75, true));
+            builders[i]->setThreads(6);
+            builders[i]->setHooks(arrivals[i].hooks());
+            builders[i]->startPass(c.folders[i]->dir.path(), [&](const std::string&) { ++ended; });
+        }
+        ASSERT_TRUE(testsupport::waitUntil([&] { return ended == int(c.folders.size()); }, 60000));
+        for (const Arrivals& a : arrivals) EXPECT_EQ(a.names, names);
+        EXPECT_EQ(gate.arrivals(), int(names.size() * c.folders.size()));
+        EXPECT_EQ(gate.mostAtOnce(), 1) << "only one conversion holds its full-size pixels at a time";
+        EXPECT_EQ(service.memoryBudget()->peakTaken(), one) << "each conversion takes its share, and only one fits";
+    }
 }
 
 }

@@ -1,23 +1,31 @@
 // Folder reports reaching a running show through the real operator window: what they make on disk,
-// what the operator sees while they hold the main thread, and the show's cadence while photos pour in.
+// what the operator sees while they run, and the show's cadence while photos pour in.
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/SettingsRow.h"
 #include "intake/FSEvents.h"
+#include "intake/ConversionService.h"
 #include "intake/PhotoFiles.h"
+#include "intake/ProxyWindow.h"
+#include "intake/SelectFolderWindow.h"
 #include "intake/ThumbUpdate.h"
 #include "operator/CommandWindow.h"
 #include "platform/BevelButton.h"
 #include "platform/Database.h"
+#include "platform/FolderChooser.h"
+#include "platform/Jpeg.h"
 #include "platform/Label.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
@@ -27,6 +35,7 @@
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
 #include "show/SlideShowWindow.h"
+#include "support/ConversionGate.h"
 #include "support/JpegFixtures.h"
 #include "support/OperatorWindow.h"
 #include "support/Wait.h"
@@ -116,11 +125,17 @@ protected:
         return *show;
     }
 
-    // A report as the watch gives it, told at once.
-    static void report(class SlideShowWindow& show, const QString& path)
+    // A report as the watch gives it, told at once; its update runs beside the event loop.
+    static void tell(class SlideShowWindow& show, const QString& path)
     {
         static quint64 event = 1000;
         show.fs->Event_Callback(0, 1, path, 0, event++);
+    }
+    // The same, and its update awaited.
+    static void report(class SlideShowWindow& show, const QString& path)
+    {
+        tell(show, path);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !show.fs->updating(); }, 20000));
     }
 
     QTemporaryDir dir;
@@ -216,4 +231,145 @@ TEST_F(LiveShowTest, PhotosArrivingFasterThanTheIntervalDoNotHoldTheShowStill)
     report(show, source());
     EXPECT_EQ(show.Timer1->Mode(), 2);
     show.Timer1->Action = tick;
+}
+
+namespace {
+
+// Calls `then` when the first build's progress window is shown.
+class OnProgressWindow : public QObject {
+public:
+    explicit OnProgressWindow(std::function<void()> then) : then_(std::move(then)) { qApp->installEventFilter(this); }
+    ~OnProgressWindow() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && dynamic_cast<class intake::ProxyWindow*>(object) && then_) std::exchange(then_, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+QStringList namesOf(const platform::OrderedDict<std::string, std::string>& arrivals)
+{
+    QStringList names;
+    for (int i = 0; i < arrivals.Count(); ++i) names << QString::fromStdString(arrivals.Key(i));
+    return names;
+}
+
+}
+
+TEST_F(LiveShowTest, TheShowStepsAndFadesWhileAReportsProxiesAreMade)
+{
+    class SlideShowWindow& show = startedShow("One up");
+    show.fs->Stop();   // only the reports below
+    show.Timer1->setPeriod(40);
+    int ticks = 0, frames = 0;
+    const std::function<void()> tick = show.Timer1->Action, frame = show.TransitionTImer->Action;
+    show.Timer1->Action = [&] {
+        ++ticks;
+        tick();
+    };
+    show.TransitionTImer->Action = [&] {
+        ++frames;
+        frame();
+    };
+    for (int i = 3; i <= 6; ++i) addPhoto(source(), i);
+
+    // The conversions of the pass are held until the show has stepped and faded a few times.
+    ConversionGate gate(source());
+    tell(show, source() + "/03.jpg");
+    ASSERT_TRUE(gate.waitForArrivals(1));
+    const int ticksBefore = ticks, framesBefore = frames;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ticks >= ticksBefore + 3 && frames >= framesBefore + 11; }, 20000))
+        << "the slide timer and the fade run while photos convert";
+    EXPECT_TRUE(show.fs->updating());
+    EXPECT_EQ(show.NewArrival.Count(), 0) << "03.jpg, first in the listing, is not done yet";
+    EXPECT_FALSE(window->FileUpdateText->isHidden()) << "\"Updating Files\" stays up through the pass, ticks or not";
+
+    // A report in the middle of the pass folds into one more pass after it.
+    addPhoto(source(), 7);
+    for (int i = 0; i < 3; ++i) tell(show, source() + "/07.jpg");
+    gate.open();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !show.fs->updating(); }, 20000));
+    EXPECT_EQ(namesOf(show.NewArrival), (QStringList {"03.jpg", "04.jpg", "05.jpg", "06.jpg", "07.jpg"}));
+    EXPECT_EQ(show.files.size(), 7u) << "rescanned after the last pass";
+    show.Timer1_Action();
+    EXPECT_TRUE(window->FileUpdateText->isHidden()) << "the first tick after the pass takes it down";
+    show.Timer1->Action = tick;
+    show.TransitionTImer->Action = frame;
+}
+
+TEST_F(LiveShowTest, StopCloseOrANewFolderInTheMiddleOfAPassLeaveNothingHalfDone)
+{
+    platform::SelectFolderScript::enable(true);
+    struct Case {
+        const char* what;
+        std::function<void(class SlideShowWindow&, ConversionGate&)> act;
+        bool windowStays;
+    };
+    const Case cases[] = {
+        {"Stop", [this](class SlideShowWindow&, ConversionGate&) {
+             QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
+         }, false},
+        {"the show window closing", [](class SlideShowWindow& show, ConversionGate&) { show.Close(); }, false},
+        {"a new folder", [this](class SlideShowWindow&, ConversionGate& gate) {
+             const QString other = dir.filePath("Other");
+             QDir().mkpath(other);
+             addPhoto(other, 1);
+             window->PushButton1->Push();
+             platform::SelectFolderScript::queue(other.toStdString());
+             ASSERT_NE(intake::SelectFolderWindowIfOpen(), nullptr);
+             // The first build waits for workers, which the old folder's conversions hold until
+             // they are let go; its progress window comes up after the watch has moved.
+             OnProgressWindow opened([&] { gate.open(); });
+             intake::SelectFolderWindowIfOpen()->NextBtn->Push();
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sourceName = QString("Wedding, %1").arg(c.what);
+        QPointer<class SlideShowWindow> show(&startedShow("One up"));
+        show->fs->Stop();
+        for (int i = 3; i <= 12; ++i) addPhoto(source(), i);
+        const QString proxies = intake::proxyFolderOf(source());
+
+        ConversionGate gate(source());
+        tell(*show, source() + "/03.jpg");
+        // Every worker holds a conversion; the others wait in the queue.
+        const int started = std::min(10, intake::ConversionService::shared().threads());
+        ASSERT_TRUE(gate.waitForArrivals(started));
+        c.act(*show, gate);
+        gate.open();
+        // What was under way finishes on its workers; what was queued never starts.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return intake::photosIn(proxies).size() == 2 + started; }, 20000));
+        testsupport::runEventsFor(50);
+        EXPECT_EQ(gate.arrivals(), started);
+        EXPECT_EQ(intake::photosIn(proxies).size(), 2 + started);
+        EXPECT_EQ(QDir(proxies).entryList(QDir::Hidden | QDir::Files).size(), 2 + started) << "no temporary file left";
+        for (const QString& proxy : intake::photosIn(proxies)) EXPECT_TRUE(platform::decodeJpegFile(proxy)) << proxy.toStdString();
+        EXPECT_EQ(!show.isNull(), c.windowStays);
+        EXPECT_EQ(SlideShowWindowIfOpen(1) != nullptr, c.windowStays) << "no window opened by a late proxy";
+        if (c.windowStays) {
+            EXPECT_EQ(show->NewArrival.Count(), 0) << "nothing of the folder left behind reaches the show";
+            EXPECT_TRUE(QFileInfo::exists(dir.filePath("Other/proxy/01.jpg"))) << "the new folder's first build ran";
+            show->Close();
+            testsupport::runEventsFor(1);
+            continue;
+        }
+
+        // Started again, the show's next report finishes what was left.
+        QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
+        class SlideShowWindow* again = SlideShowWindowIfOpen(1);
+        ASSERT_NE(again, nullptr);
+        report(*again, source());
+        EXPECT_EQ(intake::photosIn(proxies).size(), 12);
+        EXPECT_EQ(again->NewArrival.Count(), 10 - started);
+        QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
+        testsupport::runEventsFor(1);
+    }
+    platform::SelectFolderScript::clear();
+    platform::SelectFolderScript::enable(false);
 }

@@ -1,0 +1,213 @@
+#include "intake/ConversionService.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdlib>
+#include <malloc.h>
+
+namespace intake {
+
+namespace {
+
+int cores() { return std::max(1, QThread::idealThreadCount()); }
+
+void shutDownShared() { ConversionService::shared().shutDown(); }
+
+}
+
+ConversionService& ConversionService::shared()
+{
+    // Never destroyed: a show window that goes after the statics may still cancel its batch.
+    static ConversionService* service = new ConversionService;
+    return *service;
+}
+
+ConversionService::ConversionService() : budget_(std::make_shared<MemoryBudget>(kMemoryBudget)) {}
+
+void ConversionService::limitMallocArenas()
+{
+    // Each thread that allocates may get a malloc arena of its own, which keeps what was freed in
+    // it: long-lived workers converting photos of tens of megabytes held some 400 MB more through
+    // a night of arrivals than with two arenas, where the next conversion finds what the last one
+    // freed. Threads made before this call keep theirs, so it comes before any.
+    mallopt(M_ARENA_MAX, 2);
+}
+
+ConversionService::~ConversionService() { shutDown(); }
+
+void ConversionService::setThreads(int threads)
+{
+    std::unique_lock lock(lock_);
+    if (threads == threads_) return;
+    threads_ = threads;
+    stopWorkers(lock);
+    if (!batches_.empty()) startWorkers();
+}
+
+int ConversionService::threads() const
+{
+    std::lock_guard lock(lock_);
+    return threads_ > 0 ? std::min(threads_, cores()) : cores();
+}
+
+void ConversionService::setMemoryBudget(qint64 bytes)
+{
+    std::lock_guard lock(lock_);
+    budget_ = std::make_shared<MemoryBudget>(bytes);
+}
+
+std::shared_ptr<MemoryBudget> ConversionService::memoryBudget() const
+{
+    std::lock_guard lock(lock_);
+    return budget_;
+}
+
+std::shared_ptr<ConversionService::Batch> ConversionService::newBatch(int mostAtOnce)
+{
+    return std::shared_ptr<Batch>(new Batch(*this, std::max(0, mostAtOnce)));
+}
+
+void ConversionService::Batch::add(Job job)
+{
+    {
+        std::lock_guard lock(service_.lock_);
+        if (!cancelled_) {
+            queued_.push_back(std::move(job));
+            auto& batches = service_.batches_;
+            if (std::find_if(batches.begin(), batches.end(), [this](const auto& b) { return b.get() == this; }) == batches.end())
+                batches.push_back(shared_from_this());
+            service_.startWorkers();
+            service_.changed_.notify_all();
+            return;
+        }
+    }
+    job(false);
+}
+
+void ConversionService::Batch::cancel()
+{
+    std::deque<Job> dropped;
+    {
+        std::lock_guard lock(service_.lock_);
+        cancelled_ = true;
+        dropped.swap(queued_);
+        if (running_ == 0) std::erase_if(service_.batches_, [this](const auto& b) { return b.get() == this; });
+    }
+    {
+        std::lock_guard lock(noticeLock_);
+        receiver_ = nullptr;
+        notice_ = nullptr;
+    }
+    for (Job& job : dropped) job(false);
+}
+
+bool ConversionService::Batch::cancelled() const
+{
+    std::lock_guard lock(service_.lock_);
+    return cancelled_;
+}
+
+void ConversionService::Batch::setNotice(QObject* receiver, std::function<void()> notice)
+{
+    std::lock_guard lock(noticeLock_);
+    receiver_ = receiver;
+    notice_ = std::move(notice);
+}
+
+void ConversionService::Batch::ran()
+{
+    std::lock_guard lock(noticeLock_);
+    if (receiver_ && notice_) QMetaObject::invokeMethod(receiver_, notice_, Qt::QueuedConnection);
+}
+
+void ConversionService::startWorkers()
+{
+    if (this == &shared()) {
+        // The workers end before what a conversion uses goes: with the application object, or
+        // at exit when there is none.
+        if (!postRoutineAdded_ && QCoreApplication::instance()) {
+            qAddPostRoutine(shutDownShared);
+            postRoutineAdded_ = true;
+        }
+        static const bool atExit = std::atexit(shutDownShared) == 0;
+        (void)atExit;
+    }
+    const size_t wanted = size_t(threads_ > 0 ? std::min(threads_, cores()) : cores());
+    while (workers_.size() < wanted) workers_.emplace_back([this] { work(); });
+}
+
+void ConversionService::stopWorkers(std::unique_lock<std::mutex>& lock)
+{
+    stopping_ = true;
+    changed_.notify_all();
+    std::vector<std::thread> ending;
+    ending.swap(workers_);
+    lock.unlock();
+    for (std::thread& worker : ending) worker.join();
+    lock.lock();
+    stopping_ = false;
+}
+
+void ConversionService::shutDown()
+{
+    std::vector<std::shared_ptr<Batch>> batches;
+    {
+        std::lock_guard lock(lock_);
+        postRoutineAdded_ = false;
+        batches = batches_;
+    }
+    for (const auto& batch : batches) {
+        std::deque<Batch::Job> dropped;
+        {
+            std::lock_guard lock(lock_);
+            dropped.swap(batch->queued_);
+        }
+        for (Batch::Job& job : dropped) job(false);
+    }
+    std::unique_lock lock(lock_);
+    stopWorkers(lock);
+    batches_.clear();
+}
+
+std::shared_ptr<ConversionService::Batch> ConversionService::nextBatch()
+{
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const size_t at = (turn_ + i) % batches_.size();
+        Batch& batch = *batches_[at];
+        if (batch.queued_.empty() || (batch.mostAtOnce_ > 0 && batch.running_ >= batch.mostAtOnce_)) continue;
+        turn_ = at + 1;
+        return batches_[at];
+    }
+    return nullptr;
+}
+
+void ConversionService::work()
+{
+    std::unique_lock lock(lock_);
+    for (;;) {
+        std::shared_ptr<Batch> batch;
+        changed_.wait(lock, [&] { return stopping_ || (batch = nextBatch()) != nullptr; });
+        if (stopping_) return;
+        Batch::Job job = std::move(batch->queued_.front());
+        batch->queued_.pop_front();
+        ++batch->running_;
+        lock.unlock();
+        try {
+            job(true);
+        } catch (...) {   // a job reports its own failures; this one must not end the worker
+        }
+        job = nullptr;
+        batch->ran();
+        lock.lock();
+        --batch->running_;
+        if (batch->queued_.empty() && batch->running_ == 0)
+            std::erase_if(batches_, [&](const auto& b) { return b == batch; });
+        changed_.notify_all();
+    }
+}
+
+}

@@ -1,0 +1,99 @@
+#pragma once
+#include "intake/MemoryBudget.h"
+
+#include <QtGlobal>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class QObject;
+
+namespace intake {
+
+// The one set of worker threads and the one memory budget of every proxy conversion in the
+// process: both shows' folder reports and the first build at folder choice. Passes hand their
+// conversions in as batches; the workers take from the batches in turn, so that no pass starves
+// another, and every conversion leases its pixels from the same budget.
+class ConversionService {
+public:
+    // What all conversions running at once may hold (the full-size proxies of a card dump too).
+    static constexpr qint64 kMemoryBudget = qint64(768) << 20;
+
+    static ConversionService& shared();
+    // At most two malloc arenas for the whole process: first thing in main(), before any thread.
+    static void limitMallocArenas();
+
+    ConversionService();
+    ~ConversionService();
+    ConversionService(const ConversionService&) = delete;
+    ConversionService& operator=(const ConversionService&) = delete;
+
+    // Worker threads: 0 is one per core; never more than the cores. Waits for the conversions
+    // under way when the number changes.
+    void setThreads(int threads);
+    int threads() const;
+    // A new budget for the conversions started from now on.
+    void setMemoryBudget(qint64 bytes);
+    std::shared_ptr<MemoryBudget> memoryBudget() const;
+
+    // The conversions of one pass. A job is called once: with true on a worker thread, or with
+    // false on the cancelling thread when it was dropped before it started.
+    class Batch : public std::enable_shared_from_this<Batch> {
+    public:
+        using Job = std::function<void(bool run)>;
+        // Queues a job behind the batch's others.
+        void add(Job job);
+        // Drops the jobs not started yet and stops the notices; the running ones finish.
+        void cancel();
+        bool cancelled() const;
+        // After each job that ran, `notice` is called on the receiver's thread through its event
+        // queue, until the batch is cancelled. Set before the first job is added.
+        void setNotice(QObject* receiver, std::function<void()> notice);
+
+    private:
+        friend class ConversionService;
+        Batch(ConversionService& service, int mostAtOnce) : service_(service), mostAtOnce_(mostAtOnce) {}
+        void ran();
+        ConversionService& service_;
+        const int mostAtOnce_;
+        // Guarded by the service's lock.
+        std::deque<Job> queued_;
+        int running_ = 0;
+        bool cancelled_ = false;
+        // Guarded by noticeLock_: a worker never posts to a receiver that is being torn down.
+        std::mutex noticeLock_;
+        QObject* receiver_ = nullptr;
+        std::function<void()> notice_;
+    };
+
+    // A batch whose jobs run at most `mostAtOnce` at a time (0: as many as there are workers).
+    std::shared_ptr<Batch> newBatch(int mostAtOnce = 0);
+
+    // Drops every queued job and waits for the running ones; the workers end. Work handed in
+    // later starts them again. Called for the shared service when the application object goes
+    // and at exit, so that no worker outlives what it uses.
+    void shutDown();
+
+private:
+    void startWorkers();
+    void stopWorkers(std::unique_lock<std::mutex>& lock);
+    void work();
+    std::shared_ptr<Batch> nextBatch();
+
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<std::thread> workers_;
+    std::vector<std::shared_ptr<Batch>> batches_;   // those with queued or running jobs
+    size_t turn_ = 0;
+    int threads_ = 0;
+    bool stopping_ = false;
+    bool postRoutineAdded_ = false;
+    std::shared_ptr<MemoryBudget> budget_;
+};
+
+}
