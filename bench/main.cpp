@@ -102,6 +102,17 @@ bool makeRotatedPhoto(const QString& from, const QString& to)
     return writeBytes(to, withOrientation6(platform::encodeJpeg(stored, 90)));
 }
 
+// Runs the event loop, asleep between events as the program's is, until done() or the limit (ms;
+// below 0: none). A loop that polls with a time-out spins and takes a core from the conversions.
+void runEventsUntil(const std::function<bool()>& done, int limitMs)
+{
+    QElapsedTimer limit;
+    limit.start();
+    QTimer look;   // wakes the loop to look at done() now and then
+    look.start(50);
+    while (!done() && (limitMs < 0 || limit.elapsed() < limitMs)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // One proxy pass over each folder, all at once on the shared workers, printed for the parent
 // process to read. Full size is the "Use Original Size and Quality" pass; two folders at full size
 // are two shows' passes at the same time, under the one memory budget.
@@ -123,7 +134,7 @@ int buildPass(const QStringList& folders, int threads, bool fullSize)
         builders.back()->setHooks(hooks);
         builders.back()->startPass(folder, [&](const std::string&) { ++ended; });
     }
-    while (ended < int(folders.size())) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    runEventsUntil([&] { return ended >= int(folders.size()); }, -1);
     const double ms = nowMs() - start;
     std::printf("BUILD ms=%.1f written=%d failed=%d peakkb=%ld\n", ms, written, failed, peakResidentKb());
     return 0;
@@ -452,7 +463,9 @@ void latencyFigure(const QString& photo, const QString& work)
 
     const QString watched = QDir(work).filePath("watched");
     QDir(watched).removeRecursively();
-    QDir().mkpath(watched);
+    // The show's folder was chosen before: its making would be one more report, and a rescan
+    // that ends the next arrival's wait early.
+    QDir().mkpath(watched + "/proxy");
     LatencyView view;
     intake::FSEvents watch(watched, kWatchLatency);
     watch.setShowState([&] { return intake::FSEvents::ShowState {watched, kLongSide, kQuality}; });
@@ -466,9 +479,7 @@ void latencyFigure(const QString& photo, const QString& work)
         view.rescannedAt = 0;
         const double start = nowMs();
         QFile::copy(photo, QDir(watched).filePath(QStringLiteral("arrival %1.jpg").arg(i)));
-        QElapsedTimer limit;
-        limit.start();
-        while (view.rescannedAt == 0 && limit.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        runEventsUntil([&] { return view.rescannedAt != 0; }, 60000);
         beyond += view.rescannedAt - start - kWatchLatency;
     }
     beyond /= runs;
@@ -542,12 +553,7 @@ void cardDumpFigure(const QStringList& photos, const QString& work, int count)
     fade.start(kFadePeriod);
     for (const QString& name : names) QFile::copy(QDir(card).filePath(name), QDir(watched).filePath(name));
     // Done once every photo has its proxy and the watch has stayed quiet for a while.
-    QElapsedTimer limit;
-    limit.start();
-    while (limit.elapsed() < 300000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        if (view.arrivals >= count && nowMs() - view.lastRescan > 3 * kWatchLatency) break;
-    }
+    runEventsUntil([&] { return view.arrivals >= count && nowMs() - view.lastRescan > 3 * kWatchLatency; }, 300000);
     fade.stop();
     onePass = (onePass + referencePass()) / 2;
     reportRatio(QStringLiteral("card dump: folder passes for %1 photos copied in at once, first report to last rescan "
