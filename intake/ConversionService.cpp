@@ -71,12 +71,12 @@ std::shared_ptr<ConversionService::Batch> ConversionService::newBatch(int mostAt
     return std::shared_ptr<Batch>(new Batch(*this, std::max(0, mostAtOnce)));
 }
 
-void ConversionService::Batch::add(Job job)
+void ConversionService::Batch::add(Job job, QString key)
 {
     {
         std::lock_guard lock(service_.lock_);
         if (!cancelled_) {
-            queued_.push_back(std::move(job));
+            queued_.push_back({std::move(job), std::move(key)});
             auto& batches = service_.batches_;
             if (std::find_if(batches.begin(), batches.end(), [this](const auto& b) { return b.get() == this; }) == batches.end())
                 batches.push_back(shared_from_this());
@@ -90,7 +90,7 @@ void ConversionService::Batch::add(Job job)
 
 void ConversionService::Batch::cancel()
 {
-    std::deque<Job> dropped;
+    std::deque<Queued> dropped;
     {
         std::lock_guard lock(service_.lock_);
         cancelled_ = true;
@@ -102,7 +102,7 @@ void ConversionService::Batch::cancel()
         receiver_ = nullptr;
         notice_ = nullptr;
     }
-    for (Job& job : dropped) job(false);
+    for (Queued& queued : dropped) queued.job(false);
 }
 
 bool ConversionService::Batch::cancelled() const
@@ -161,39 +161,47 @@ void ConversionService::shutDown()
         batches = batches_;
     }
     for (const auto& batch : batches) {
-        std::deque<Batch::Job> dropped;
+        std::deque<Batch::Queued> dropped;
         {
             std::lock_guard lock(lock_);
             dropped.swap(batch->queued_);
         }
-        for (Batch::Job& job : dropped) job(false);
+        for (Batch::Queued& queued : dropped) queued.job(false);
     }
     std::unique_lock lock(lock_);
     stopWorkers(lock);
     batches_.clear();
 }
 
-std::shared_ptr<ConversionService::Batch> ConversionService::nextBatch()
+std::optional<ConversionService::Next> ConversionService::takeNext()
 {
     for (size_t i = 0; i < batches_.size(); ++i) {
         const size_t at = (turn_ + i) % batches_.size();
         Batch& batch = *batches_[at];
-        if (batch.queued_.empty() || (batch.mostAtOnce_ > 0 && batch.running_ >= batch.mostAtOnce_)) continue;
+        if (batch.mostAtOnce_ > 0 && batch.running_ >= batch.mostAtOnce_) continue;
+        const auto free = std::find_if(batch.queued_.begin(), batch.queued_.end(), [&](const Batch::Queued& q) {
+            return q.key.isEmpty() || !runningKeys_.contains(q.key);
+        });
+        if (free == batch.queued_.end()) continue;
         turn_ = at + 1;
-        return batches_[at];
+        Next next {batches_[at], std::move(*free)};
+        batch.queued_.erase(free);
+        return next;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 void ConversionService::work()
 {
     std::unique_lock lock(lock_);
     for (;;) {
-        std::shared_ptr<Batch> batch;
-        changed_.wait(lock, [&] { return stopping_ || (batch = nextBatch()) != nullptr; });
-        if (stopping_) return;
-        Batch::Job job = std::move(batch->queued_.front());
-        batch->queued_.pop_front();
+        std::optional<Next> next;
+        changed_.wait(lock, [&] { return stopping_ || (next = takeNext()).has_value(); });
+        if (stopping_) return;   // nothing was taken: the predicate stops at stopping_
+        const std::shared_ptr<Batch> batch = std::move(next->batch);
+        Batch::Job job = std::move(next->queued.job);
+        const QString key = std::move(next->queued.key);
+        if (!key.isEmpty()) runningKeys_.insert(key);
         ++batch->running_;
         lock.unlock();
         try {
@@ -203,6 +211,7 @@ void ConversionService::work()
         job = nullptr;
         batch->ran();
         lock.lock();
+        if (!key.isEmpty()) runningKeys_.remove(key);
         --batch->running_;
         if (batch->queued_.empty() && batch->running_ == 0)
             std::erase_if(batches_, [&](const auto& b) { return b == batch; });

@@ -1,6 +1,8 @@
 #pragma once
 #include "intake/MemoryBudget.h"
 
+#include <QSet>
+#include <QString>
 #include <QtGlobal>
 
 #include <condition_variable>
@@ -8,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -46,8 +49,10 @@ public:
     class Batch : public std::enable_shared_from_this<Batch> {
     public:
         using Job = std::function<void(bool run)>;
-        // Queues a job behind the batch's others.
-        void add(Job job);
+        // Queues a job behind the batch's others. Jobs of one key (a proxy's path) never run at
+        // the same time: two shows on one folder would convert each photo twice. A worker passes
+        // over a job whose key is running and takes the batch's next one.
+        void add(Job job, QString key = {});
         // Drops the jobs not started yet and stops the notices; the running ones finish.
         void cancel();
         bool cancelled() const;
@@ -61,8 +66,12 @@ public:
         void ran();
         ConversionService& service_;
         const int mostAtOnce_;
+        struct Queued {
+            Job job;
+            QString key;
+        };
         // Guarded by the service's lock.
-        std::deque<Job> queued_;
+        std::deque<Queued> queued_;
         int running_ = 0;
         bool cancelled_ = false;
         // Guarded by noticeLock_: a worker never posts to a receiver that is being torn down.
@@ -83,12 +92,19 @@ private:
     void startWorkers();
     void stopWorkers(std::unique_lock<std::mutex>& lock);
     void work();
-    std::shared_ptr<Batch> nextBatch();
+    // The next job a worker may start, in turn between the batches; none when every queued job
+    // waits for its key.
+    struct Next {
+        std::shared_ptr<Batch> batch;
+        Batch::Queued queued;
+    };
+    std::optional<Next> takeNext();
 
     mutable std::mutex lock_;
     std::condition_variable changed_;
     std::vector<std::thread> workers_;
     std::vector<std::shared_ptr<Batch>> batches_;   // those with queued or running jobs
+    QSet<QString> runningKeys_;
     size_t turn_ = 0;
     int threads_ = 0;
     bool stopping_ = false;

@@ -116,7 +116,7 @@ std::shared_ptr<ProxyBuilder::Pass> ProxyBuilder::beginPass(const QString& folde
                 results->state[i] = run ? ConversionResults::Done : ConversionResults::Dropped;
             }
             results->arrived.notify_all();
-        });
+        }, proxyPathFor(entry.absoluteFilePath()));
     }
     return pass;
 }

@@ -95,6 +95,38 @@ TEST(ConversionService, BatchesTakeTurnsOnTheWorkers)
     EXPECT_EQ(order, "ababa") << "a pass that came second is not kept waiting behind the first";
 }
 
+TEST(ConversionService, JobsOfOneKeyNeverRunAtOnceAndWaitingForOneHoldsBackNoOther)
+{
+    // Two shows on one folder queue the same proxies: each is converted once, not twice at once.
+    ConversionService service;
+    service.setThreads(2);
+    std::mutex lock;
+    std::string order;
+    Hold hold;
+    const auto first = service.newBatch(), second = service.newBatch();
+    const auto job = [&](char name, bool wait) {
+        return [&, name, wait](bool run) {
+            if (wait) hold.pass();
+            std::lock_guard l(lock);
+            order += run ? name : '-';
+        };
+    };
+    first->add(job('a', true), "a.jpg");
+    ASSERT_TRUE(hold.waitFor(1));
+    second->add(job('A', false), "a.jpg");
+    second->add(job('b', false), "b.jpg");
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        std::lock_guard l(lock);
+        return order == "b";
+    }, 20000)) << "the free worker passes over the running key to the next job";
+    hold.release();
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        std::lock_guard l(lock);
+        return order.size() == 3;
+    }, 20000));
+    EXPECT_EQ(order, "baA") << "the second job of a key starts once the first has ended";
+}
+
 TEST(ConversionService, NeverMoreWorkersThanCores)
 {
     ConversionService service;

@@ -124,6 +124,30 @@ TEST(ProxyPass, NewProxiesInListingOrderWhateverFinishesFirst)
     EXPECT_TRUE(arrivals.failed.isEmpty());
 }
 
+TEST(ProxyPass, TwoPassesOverOneFolderConvertEachPhotoOnce)
+{
+    // Two shows watching one folder: both passes list the same new photos at once.
+    const QStringList names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg", "h.jpg"};
+    Folder folder;
+    for (const QString& name : names) folder.put(name);
+    ConversionGate gate;
+    gate.open(20);   // conversions overlap long enough for a second one of a photo to be seen
+    std::vector<std::unique_ptr<ThumbUpdate>> passes;
+    std::vector<Arrivals> arrivals(2);
+    int ended = 0;
+    for (size_t i = 0; i < arrivals.size(); ++i) {
+        passes.push_back(std::make_unique<ThumbUpdate>(160, 75));
+        passes[i]->setHooks(arrivals[i].hooks());
+        passes[i]->startPass(folder.dir.path(), [&](const std::string&) { ++ended; });
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ended == 2; }, 60000));
+    EXPECT_EQ(gate.arrivals(), names.size()) << "no photo is decoded and encoded twice";
+    QStringList written = arrivals[0].names + arrivals[1].names;
+    written.sort();
+    EXPECT_EQ(written, names) << "each new proxy is one show's new arrival";
+    EXPECT_EQ(folder.proxyEntries(), names);
+}
+
 TEST(ProxyPass, AnExistingProxyIsNeverOverwritten)
 {
     Folder f;
