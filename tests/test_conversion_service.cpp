@@ -5,6 +5,7 @@
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
@@ -65,34 +66,45 @@ TEST(ConversionService, ACancelledBatchDropsWhatHasNotStartedAndLetsTheRunningFi
     EXPECT_TRUE(testsupport::waitUntil([&] { return finished == 2; }, 20000)) << "the two under way finish";
 }
 
-TEST(ConversionService, BatchesTakeTurnsOnTheWorkers)
-{
-    ConversionService service;
-    service.setThreads(1);
+// Jobs that write their names in the order they run ('-' for one dropped); a job may first wait
+// at the hold.
+struct RunOrder {
     std::mutex lock;
     std::string order;
     Hold hold;
-    const auto first = service.newBatch(), second = service.newBatch();
-    const auto job = [&](char name, bool wait) {
-        return [&, name, wait](bool run) {
+    ConversionService::Batch::Job job(char name, bool wait)
+    {
+        return [this, name, wait](bool run) {
             if (wait) hold.pass();
             std::lock_guard l(lock);
             order += run ? name : '-';
         };
-    };
-    // The first batch's first job holds the one worker while both batches queue up.
-    first->add(job('a', true));
-    ASSERT_TRUE(hold.waitFor(1));
-    for (int i = 0; i < 2; ++i) {
-        first->add(job('a', false));
-        second->add(job('b', false));
     }
-    hold.release();
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        std::lock_guard l(lock);
-        return order.size() == 5;
-    }, 20000));
-    EXPECT_EQ(order, "ababa") << "a pass that came second is not kept waiting behind the first";
+    bool waitUntil(const std::function<bool(const std::string&)>& done)
+    {
+        return testsupport::waitUntil([&] {
+            std::lock_guard l(lock);
+            return done(order);
+        }, 20000);
+    }
+};
+
+TEST(ConversionService, BatchesTakeTurnsOnTheWorkers)
+{
+    ConversionService service;
+    service.setThreads(1);
+    RunOrder run;
+    const auto first = service.newBatch(), second = service.newBatch();
+    // The first batch's first job holds the one worker while both batches queue up.
+    first->add(run.job('a', true));
+    ASSERT_TRUE(run.hold.waitFor(1));
+    for (int i = 0; i < 2; ++i) {
+        first->add(run.job('a', false));
+        second->add(run.job('b', false));
+    }
+    run.hold.release();
+    ASSERT_TRUE(run.waitUntil([](const std::string& order) { return order.size() == 5; }));
+    EXPECT_EQ(run.order, "ababa") << "a pass that came second is not kept waiting behind the first";
 }
 
 TEST(ConversionService, JobsOfOneKeyNeverRunAtOnceAndWaitingForOneHoldsBackNoOther)
@@ -100,31 +112,17 @@ TEST(ConversionService, JobsOfOneKeyNeverRunAtOnceAndWaitingForOneHoldsBackNoOth
     // Two shows on one folder queue the same proxies: each is converted once, not twice at once.
     ConversionService service;
     service.setThreads(2);
-    std::mutex lock;
-    std::string order;
-    Hold hold;
+    RunOrder run;
     const auto first = service.newBatch(), second = service.newBatch();
-    const auto job = [&](char name, bool wait) {
-        return [&, name, wait](bool run) {
-            if (wait) hold.pass();
-            std::lock_guard l(lock);
-            order += run ? name : '-';
-        };
-    };
-    first->add(job('a', true), "a.jpg");
-    ASSERT_TRUE(hold.waitFor(1));
-    second->add(job('A', false), "a.jpg");
-    second->add(job('b', false), "b.jpg");
-    EXPECT_TRUE(testsupport::waitUntil([&] {
-        std::lock_guard l(lock);
-        return order == "b";
-    }, 20000)) << "the free worker passes over the running key to the next job";
-    hold.release();
-    ASSERT_TRUE(testsupport::waitUntil([&] {
-        std::lock_guard l(lock);
-        return order.size() == 3;
-    }, 20000));
-    EXPECT_EQ(order, "baA") << "the second job of a key starts once the first has ended";
+    first->add(run.job('a', true), "a.jpg");
+    ASSERT_TRUE(run.hold.waitFor(1));
+    second->add(run.job('A', false), "a.jpg");
+    second->add(run.job('b', false), "b.jpg");
+    EXPECT_TRUE(run.waitUntil([](const std::string& order) { return order == "b"; }))
+        << "the free worker passes over the running key to the next job";
+    run.hold.release();
+    ASSERT_TRUE(run.waitUntil([](const std::string& order) { return order.size() == 3; }));
+    EXPECT_EQ(run.order, "baA") << "the second job of a key starts once the first has ended";
 }
 
 TEST(ConversionService, NeverMoreWorkersThanCores)
