@@ -371,8 +371,9 @@ void screenFigures(const QString& proxyFolder)
 
 // Settings sets with absurd stored numbers (typed or damaged) compose every screen kind in about
 // the time of an ordinary set: the worst of them against an ordinary decorated set, on the same
-// proxies. A caption drawn at the editor's largest size costs a few times an ordinary one; a stalled
-// step would cost hundreds.
+// proxies. A caption drawn at the editor's largest size (where a larger stored one is drawn) costs
+// 5 to 15 times an ordinary one, more with the long file names of camera photos; a stalled step
+// would cost hundreds.
 void absurdSettingsFigure(const QString& proxyFolder)
 {
     const QStringList proxies = intake::photosIn(proxyFolder);
@@ -434,7 +435,7 @@ void absurdSettingsFigure(const QString& proxyFolder)
         }
     }
     reportRatio(QStringLiteral("every screen kind of the slowest absurd settings set (%1) vs an ordinary set").arg(worstName),
-                worst, reference, 10.0);
+                worst, reference, 30.0);
 }
 
 struct LatencyView : intake::FolderUpdateView {
