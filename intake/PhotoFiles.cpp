@@ -98,14 +98,6 @@ QString proxyPathFor(const QString& photoPath)
     return QDir(proxyFolderOf(photo.absolutePath())).filePath(photo.fileName());
 }
 
-bool makeProxyFolder(const QString& sourceFolder)
-{
-    const QString proxyFolder = proxyFolderOf(sourceFolder);
-    if (QFileInfo(proxyFolder).isDir()) return true;
-    // mkdir, not mkpath: the source folder itself is never made again.
-    return QFileInfo(sourceFolder).isDir() && QDir(sourceFolder).mkdir(QStringLiteral("proxy"));
-}
-
 std::string proxyFolderProblem(const QString& sourceFolder)
 {
     const QByteArray path = QFile::encodeName(proxyFolderOf(sourceFolder));

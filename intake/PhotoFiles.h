@@ -28,12 +28,10 @@ QStringList photosWithUndecodableNames(const QString& folder);
 // The proxy of a photo: the same name in the "proxy" sub-folder of the photo's folder.
 QString proxyFolderOf(const QString& sourceFolder);
 QString proxyPathFor(const QString& photoPath);
-// Makes the "proxy" child of the source folder when it is missing. Nothing else is ever made: a
-// source folder that is gone (renamed or deleted while its show runs) stays gone. True when the
-// proxy folder is there afterwards.
-bool makeProxyFolder(const QString& sourceFolder);
-// The same, and then whether proxies can be written in it: empty when they can, else the
-// system's reason ("Permission denied", "File exists", ...).
+// Makes the "proxy" child of the source folder when it is missing, then tells whether proxies
+// can be written in it: empty when they can, else the system's reason ("Permission denied",
+// "File exists", ...). Nothing else is ever made: a source folder that is gone (renamed or
+// deleted while its show runs) stays gone.
 std::string proxyFolderProblem(const QString& sourceFolder);
 
 // True when the folder holds an entry of exactly this name, of any kind (a dangling link too).

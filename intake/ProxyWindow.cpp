@@ -62,7 +62,8 @@ void centreOnMainScreen(class ProxyWindow& w)
 
 void runFirstBuild(ProxyThread& builder, const QString& folder, platform::Window* focusAfter)
 {
-    makeProxyFolder(folder);
+    // Made before the count, as the pass will list it; the pass reports what is wrong with it.
+    proxyFolderProblem(folder);
     const int count = int(folderListing(folder).size());
 
     ProgressWindowCloser closer;

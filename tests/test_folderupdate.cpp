@@ -134,11 +134,11 @@ TEST(FolderUpdate, AReportForAFolderThatIsGoneMakesNothing)
         {"nor is one further down", dir.filePath("Wedding/2024"), false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(makeProxyFolder(c.source), c.made) << c.name;
+        EXPECT_EQ(proxyFolderProblem(c.source).empty(), c.made) << c.name;
         EXPECT_EQ(QFileInfo(c.source + "/proxy").isDir(), c.made) << c.name;
     }
     EXPECT_FALSE(QFileInfo::exists(gone));
-    EXPECT_TRUE(makeProxyFolder(dir.path())) << "a proxy folder already there";
+    EXPECT_EQ(proxyFolderProblem(dir.path()), "") << "a proxy folder already there";
 }
 
 // A watch whose reports are told by the test, over a folder of photos.
