@@ -293,6 +293,10 @@ void CommandWindow::Event_Open()
 
     if (UpdateNotice::instance().isRaised()) UpdateText->setVisible(true);
 
+    // Until the operator clicks or tabs into a control, the keys go to the window itself: Return
+    // presses the default Start, Space and the arrows do nothing.
+    ClearFocus();
+
     LoadStartUp();
 }
 

@@ -20,6 +20,7 @@ public:
     std::string intervalText(int show) override { return CommandWindow().panel(show).SlideSpeedText->Text(); }
     std::string settingsName(int show) override { return CommandWindow().panel(show).SettingsPop->Text(); }
     void bringForward() override { CommandWindow().Show(); }
+    void bringForwardBehindKeyboard() override { CommandWindow().ShowWithoutActivating(); }
 
     void enableSteering(int show) override
     {

@@ -8,6 +8,7 @@ CheckBox::CheckBox(QWidget* parent, const std::string& name, int left, int top, 
                    const std::string& caption)
     : QCheckBox(qs(caption), parent), Control(this, name, left, top, width, height)
 {
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QCheckBox::toggled, this, [this] { if (onAction) onAction(); });
 }
 

@@ -7,6 +7,7 @@ PushButton::PushButton(QWidget* parent, const std::string& name, int left, int t
     : PressClaimingButton<QPushButton>(qs(caption), parent), Control(this, name, left, top, width, height)
 {
     setAutoDefault(false);
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QPushButton::clicked, this, [this] { if (onAction) onAction(); });
 }
 

@@ -10,8 +10,8 @@ namespace platform {
 
 // A push button. onAction runs on a click. When onMouseDown is set and returns true, the button
 // claims the press: it does no action of its own, and onMouseUp runs when the mouse is released,
-// wherever that is. The default marking is drawn only: a window that wants Return to press its
-// default button does so itself.
+// wherever that is. It takes the keyboard focus from Tab only, never from a click. The default
+// marking is drawn only: a window that wants Return to press its default button does so itself.
 class PushButton : public PressClaimingButton<QPushButton>, public Control {
 public:
     PushButton(QWidget* parent, const std::string& name, int left, int top, int width, int height,

@@ -196,7 +196,20 @@ void Window::Show()
     BringToFront();
 }
 
+void Window::ShowWithoutActivating()
+{
+    if (!isVisible()) {
+        const bool was = testAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_ShowWithoutActivating, true);
+        show();
+        setAttribute(Qt::WA_ShowWithoutActivating, was);
+    }
+    raise();
+}
+
 void Window::Hide() { hide(); }
+
+void Window::ClearFocus() { content_->setFocus(Qt::OtherFocusReason); }
 
 void Window::BringToFront()
 {
@@ -289,6 +302,32 @@ void Window::closeEvent(QCloseEvent* event)
     bool cancel = false;
     guarded([&] { cancel = Event_CancelClose(app && app->isQuitting()); });
     if (!cancel) Close();
+}
+
+void Window::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Runs before Qt focuses the newly active window, which would otherwise choose the first control
+    // that Tab reaches: a button, whose Space the user never aimed at it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        const QWidget* focused = focusWidget();
+        if (!focused || !focused->isVisible()) takeFirstFocus();
+    }
+}
+
+// The first control that a click would focus, in the keyboard's order; none (the window's own keys)
+// when every control takes the focus from Tab only or not at all.
+void Window::takeFirstFocus()
+{
+    const QScopedValueRollback<bool> passing(passingFocus_, true);
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || w->window() != this) continue;
+        if ((w->focusPolicy() & Qt::ClickFocus) != Qt::ClickFocus) continue;
+        if (!w->isVisibleTo(this) || !w->isEnabled() || !withinContent(w) || w->focusProxy()) continue;
+        w->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    content_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void Window::keyPressEvent(QKeyEvent* event)

@@ -76,8 +76,14 @@ public:
 
     bool Visible() const { return isVisible(); }
     void Show();            // visible, in front and active
+    // Visible and in front, while the keyboard stays with the window that has it.
+    void ShowWithoutActivating();
     void Hide();
     void BringToFront();
+
+    // No control has the keyboard focus: the window's keys go to its Event_KeyDown until a click
+    // or Tab gives a control the focus.
+    void ClearFocus();
 
     // Frameless, exactly over the given screen rectangle.
     void FullScreenOver(const ScreenRect& screen);
@@ -124,6 +130,7 @@ protected:
     void setVisibleOnOpen(bool visible) { visibleOnOpen_ = visible; }
 
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Tab and Backtab pass over controls that lie wholly outside the content area.
@@ -136,6 +143,8 @@ private:
     int barHeight() const;
     // Whether w lies at least partly inside the content area (the user can see it).
     bool withinContent(const QWidget* w) const;
+    // The focus a window takes when it becomes active with no control of its own focused.
+    void takeFirstFocus();
     void registerMenuAction(const std::string& name, QAction* action, MenuItem* item);
     void menuChosen(const std::string& name);
 

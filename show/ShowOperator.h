@@ -17,6 +17,8 @@ public:
     virtual std::string settingsName(int show) = 0;
     // Shows the operator window in front, opening it when it is not open.
     virtual void bringForward() = 0;
+    // The same, but the keyboard stays with the window that has it (the show clicked on).
+    virtual void bringForwardBehindKeyboard() = 0;
     // The play, previous and next buttons enabled.
     virtual void enableSteering(int show) = 0;
     // The show's window closed: its start button reads "Start" again. Opens no operator window.

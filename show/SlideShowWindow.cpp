@@ -158,7 +158,9 @@ bool SlideShowWindow::Event_KeyDown(const std::string& key)
 
 bool SlideShowWindow::Event_MouseDown(int, int)
 {
-    showOperator().bringForward();
+    // The click gives this window the keyboard: the operator's controls come into view, but the
+    // show's keys go on working.
+    showOperator().bringForwardBehindKeyboard();
     return false;
 }
 
@@ -190,6 +192,9 @@ bool SlideShowWindow::run(const platform::FolderItem& folder)
     }
     (show_ == 2 ? Items::SlideShow1Running : Items::SlideShowRunning) = true;
     movetoscreen(monitorScreen(showOperator().monitor(show_)), 1);
+    // The operator window came forward when this window opened; the audience's window takes the
+    // keyboard now that it covers its monitor, so that its keys work from the start.
+    BringToFront();
     CheckFolder(folder);
     CurrentDirectory = folder;
     if (files.size() != 1) {

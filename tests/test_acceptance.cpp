@@ -15,6 +15,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -720,4 +721,169 @@ TEST_F(AcceptanceThreeMonitors, ShowsKeepToTheirMonitorsThroughAnUnplugAndAReplu
     screen = shot("three-monitors-stopped-and-started");
     centredOn(screen, kSmallProjector, show1, "restarted");
     centredOn(screen, kWideProjector, show2, "restarted");
+}
+
+// One 1920 x 1080 screen: the operator window lies under the show once it starts.
+class AcceptanceOneScreen : public Acceptance {
+protected:
+    AcceptanceOneScreen() { monitors = {kOnlyMonitor}; }
+
+    static inline const Monitor kOnlyMonitor{"PEL-1", QRect(0, 0, 1920, 1080)};
+
+    // The set "Evening" (one photo a screen) stored before the first start.
+    void eveningStored()
+    {
+        const QString prefs = home.filePath("Documents/Pellucarte Prefs");
+        ASSERT_TRUE(QDir().mkpath(prefs));
+        platform::Database sets((prefs + "/Pellucarte Settings.db").toStdString());
+        ASSERT_TRUE(sets.CreateDatabaseFile());
+        ASSERT_TRUE(sets.SQLExecute(PrefsModule::SettingsTableStatement));
+        SettingsRow set;
+        set.SettingsName = "Evening";
+        set.Columns = 1;
+        set.Rows = 1;
+        set.TextAlign = "Center";
+        ASSERT_TRUE(insertSettingsRow(sets, set));
+        ASSERT_TRUE(sets.Commit());
+    }
+
+    // A click on an operator-window control, found by its name in the layout.
+    void clickOperator(const char* name, int afterMs = 250)
+    {
+        const auto w = hands->window(kOperatorWindow);
+        ASSERT_TRUE(w);
+        const QPoint p = operatorPoint(*w, name);
+        hands->click(*w, p.x(), p.y(), afterMs);
+    }
+
+    // The colour at a point of the screen once it has stopped changing (a cross-fade over).
+    QRgb settled(QPoint at)
+    {
+        QRgb last = server->pixel(at);
+        QElapsedTimer all, still;
+        all.start();
+        still.start();
+        while (still.elapsed() < 700 && all.elapsed() < 15000) {
+            QThread::msleep(20);
+            const QRgb now = server->pixel(at);
+            if (now != last) {
+                last = now;
+                still.restart();
+            }
+        }
+        return last;
+    }
+
+    // The show stays on the same photo past more than one interval (3 s): paused, not stopped.
+    bool pausedOn(QPoint at, const std::vector<QColor>& photos)
+    {
+        const QRgb before = settled(at);
+        QThread::msleep(4000);
+        const QRgb after = server->pixel(at);
+        const bool aPhoto = std::any_of(photos.begin(), photos.end(), [&](QColor c) { return near(before, c); });
+        return aPhoto && after == before;
+    }
+
+    bool changesFrom(QPoint at, QRgb before, int ms = 6000)
+    {
+        return waitFor([&] { return server->pixel(at) != before; }, ms);
+    }
+};
+
+// The keys of a show work from its start, after a click on it, and after a restore; no key pressed
+// for the show reaches the operator window underneath.
+TEST_F(AcceptanceOneScreen, AShowsKeysWorkFromItsStart)
+{
+    QTemporaryDir photos;
+    const std::vector<QColor> colours = {QColor(220, 40, 40), QColor(40, 60, 220), QColor(230, 200, 30)};
+    for (size_t i = 0; i < colours.size(); ++i)
+        ASSERT_TRUE(fixtures::writeFile(photos.filePath(QString("photo %1.jpg").arg(i + 1)),
+                                        fixtures::makeJpeg(fixtures::flat(1200, 800, colours[i]))));
+    eveningStored();
+    Program program(server->display(), home.path());
+    ASSERT_TRUE(hands->waitWindow(kOperatorWindow, 20000)) << program.output().toStdString();
+
+    // The set, then the folder through "Select...", the sheet's Next and the folder chooser.
+    clickOperator("SettingsPop", 0);
+    ASSERT_TRUE(waitFor([&] { return hands->listOpen(); }, 5000));
+    hands->key("Down");
+    hands->key("Return");
+    ASSERT_TRUE(waitFor([&] { return !hands->listOpen(); }, 5000));
+    clickOperator("PushButton1");
+    ASSERT_TRUE(hands->waitWindow("Thumbnail Image Settings", 5000));
+    hands->key("Return");
+    ASSERT_TRUE(hands->waitWindow(kFolderChooser));
+    QThread::msleep(300);
+    hands->type(photos.path());
+    hands->key("Return");
+    ASSERT_TRUE(hands->waitWindow("Slideshow Controls", 20000)) << "the folder is chosen";
+
+    // Start: the show covers the screen and the operator window under it; the pointer rests where
+    // Start was. Space pauses the show, the right arrow steps it, Page Down plays it again.
+    clickOperator("StartSlideshowBtn");
+    const QPoint centre = kOnlyMonitor.rect.center();
+    ASSERT_TRUE(waitFor([&] { return near(server->pixel(centre), colours[0]); }, 15000)) << "the show started";
+    hands->key("space");
+    EXPECT_TRUE(pausedOn(centre, colours)) << "space pauses the show, it does not stop it";
+    shot("keys-paused-after-start");
+    const QRgb paused = server->pixel(centre);
+    hands->key("Right");
+    EXPECT_TRUE(changesFrom(centre, paused, 3000)) << "the right arrow steps the paused show";
+    const QRgb stepped = settled(centre);
+    hands->key("Next");
+    EXPECT_TRUE(changesFrom(centre, stepped)) << "Page Down plays it again";
+    shot("keys-playing-again");
+
+    // A click on the show brings the operator window forward over it; the keys still go to the show.
+    hands->click(WindowPlace{"", kOnlyMonitor.rect}, 300, 300);
+    const auto controls = hands->waitWindow(kOperatorWindow, 5000);
+    ASSERT_TRUE(controls);
+    // A corner of the operator window, away from its preview of the show.
+    const QPoint corner = controls->rect.bottomLeft() + QPoint(5, -5);
+    ASSERT_TRUE(waitFor([&] {
+        const QRgb c = server->pixel(corner);
+        return !near(c, Qt::black, 10) && std::none_of(colours.begin(), colours.end(), [&](QColor p) { return near(c, p); });
+    }, 5000)) << "the operator window is in front";
+    // On the photo, just left of the operator window.
+    const QPoint beside(controls->rect.left() - 100, centre.y());
+    hands->key("space");
+    EXPECT_TRUE(pausedOn(beside, colours)) << "space after a click on the show pauses it";
+    hands->key("space");
+    EXPECT_TRUE(changesFrom(beside, server->pixel(beside))) << "and plays it again";
+
+    // The operator window used: a click in its interval field gives it the keyboard, and the arrows
+    // move in the field; the show plays on.
+    clickOperator("SlideSpeedText");
+    hands->key("Right");
+    hands->key("Left");
+    EXPECT_TRUE(changesFrom(beside, settled(beside))) << "the show plays on";
+    shot("keys-in-the-operator-window");
+
+    // A click on the show gives it the keyboard back.
+    hands->click(WindowPlace{"", kOnlyMonitor.rect}, 300, 300);
+    hands->key("space");
+    EXPECT_TRUE(pausedOn(beside, colours)) << "space after a click on the show pauses it";
+    shot("keys-after-a-click-on-the-show");
+    hands->key("space");
+
+    // Quit, saving: the next start restores the show by itself, and its keys work too.
+    {
+        const auto w = hands->window(kOperatorWindow);
+        ASSERT_TRUE(w);
+        hands->click(*w, w->rect.width() / 2, w->rect.height() - 8);
+    }
+    hands->key("ctrl+q");
+    ASSERT_TRUE(hands->waitWindow(kMessageBox)) << "the program asks before it quits";
+    QThread::msleep(300);
+    hands->key("Return");
+    ASSERT_TRUE(program.waitForExit(10000));
+    Program again(server->display(), home.path());
+    ASSERT_TRUE(waitFor([&] {
+        const QRgb c = server->pixel(centre);
+        return std::any_of(colours.begin(), colours.end(), [&](QColor p) { return near(c, p); })
+            && !hands->window(kOperatorWindow);
+    }, 30000)) << again.output().toStdString();
+    hands->key("space");
+    EXPECT_TRUE(pausedOn(centre, colours)) << "space pauses the restored show";
+    shot("keys-restored-show-paused");
 }

@@ -35,6 +35,7 @@
 #include "shell/ProjectPictures.h"
 #include "show/SlideShowWindow.h"
 #include "support/JpegFixtures.h"
+#include "support/Keyboard.h"
 #include "support/OperatorWindow.h"
 #include "support/QtPrint.h"
 #include "support/Wait.h"
@@ -273,6 +274,118 @@ TEST_F(PanelTest, ReturnPressesTheDefaultStartButton)
     QTest::keyClick(&w, Qt::Key_Return);
     EXPECT_NE(SlideShowWindowIfOpen(1), nullptr);
     EXPECT_EQ(w.StartSlideshowBtn->Caption(), "Stop");
+}
+
+// A show just started has the keyboard, on whichever monitor it runs: its keys work at once (the
+// operator window came forward when the show's window opened, and stays in view).
+TEST_F(PanelTest, AShowJustStartedHasTheKeyboard)
+{
+    addSets({"One up"});
+    const FolderItem second = photoFolder("second", 3);
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    const struct { int show; const char* monitor; FolderItem folder; } shows[] = {
+        {1, "Monitor 2", photos},
+        {2, "Monitor 1", second},
+    };
+    for (const auto& c : shows) {
+        SCOPED_TRACE("show " + std::to_string(c.show));
+        ShowPanel& p = w.panel(c.show);
+        pick(p.SettingsPop, "One up");
+        pick(p.MonitorPop, c.monitor);
+        // The folder chosen as the operator does: "Select...", then Next and the folder chooser.
+        platform::SelectFolderScript::enable(true);
+        platform::SelectFolderScript::clear();
+        platform::SelectFolderScript::queue(c.folder.AbsolutePath());
+        click(p.SelectBtn);
+        ASSERT_NE(intake::SelectFolderWindowIfOpen(), nullptr);
+        intake::SelectFolderWindowIfOpen()->NextBtn->Push();
+        platform::SelectFolderScript::clear();
+        platform::SelectFolderScript::enable(false);
+        ASSERT_TRUE(p.StartSlideshowBtn->isEnabled());
+
+        click(p.StartSlideshowBtn);
+        class SlideShowWindow* show = SlideShowWindowIfOpen(c.show);
+        ASSERT_NE(show, nullptr);
+        EXPECT_TRUE(w.Visible());
+        ASSERT_TRUE(testsupport::hasKeyboard(show));
+        const int first = show->index;
+        ASSERT_TRUE(testsupport::pressKey(Qt::Key_Space));
+        EXPECT_EQ(show->Timer1->Mode(), 0) << "paused";
+        EXPECT_TRUE(w.isRunning(c.show));
+        ASSERT_TRUE(testsupport::pressKey(Qt::Key_Right));
+        EXPECT_EQ(show->index, first + 1);
+        ASSERT_TRUE(testsupport::pressKey(Qt::Key_PageDown));
+        EXPECT_EQ(show->Timer1->Mode(), 2) << "playing again";
+    }
+}
+
+// In the operator window no key stops, starts or turns a show: a click gives a push button or a
+// check box no keyboard focus, so Space and the arrows, pressed after the operator window came
+// forward, reach none of them.
+TEST_F(PanelTest, NoKeyInTheOperatorWindowChangesAShow)
+{
+    addSets({"One up"});
+    const FolderItem second = photoFolder("second", 3);
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+    ready(w, 2, "One up", "Monitor 1", second);
+    // A show as it runs and as its panel sets it up.
+    struct State {
+        bool running, portrait;
+        int mode, index;
+        std::string set, monitor;
+        bool operator==(const State&) const = default;
+    };
+    auto state = [&](int show) {
+        const class SlideShowWindow* window = SlideShowWindowIfOpen(show);
+        const ShowPanel& p = w.panel(show);
+        return State{w.isRunning(show), p.Portrait->Value(), window ? window->Timer1->Mode() : -1,
+                     window ? window->index : -1, p.SettingsPop->Text(), p.MonitorPop->Text()};
+    };
+    const struct { const char* what; int show; platform::PushButton* ShowPanel::*button; } clicks[] = {
+        {"Start", 1, &ShowPanel::StartSlideshowBtn}, {"Start", 2, &ShowPanel::StartSlideshowBtn},
+        {"Portrait Display", 1, nullptr},           {"Portrait Display", 2, nullptr},
+        {"Stop", 1, &ShowPanel::StartSlideshowBtn},  {"Stop", 2, &ShowPanel::StartSlideshowBtn},
+        {"Start", 2, &ShowPanel::StartSlideshowBtn}, {"Portrait Display", 2, nullptr},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(std::string(c.what) + " of panel " + std::to_string(c.show));
+        if (c.button) click(w.panel(c.show).*c.button);
+        else click(w.panel(c.show).Portrait);
+        // Brought forward with the keyboard, as the operator's next click in it does.
+        w.Show();
+        ASSERT_TRUE(testsupport::hasKeyboard(&w));
+        const State before1 = state(1), before2 = state(2);
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up, Qt::Key_Space}) {
+            ASSERT_TRUE(testsupport::pressKey(key));
+            EXPECT_TRUE(state(1) == before1) << "key " << key;
+            EXPECT_TRUE(state(2) == before2) << "key " << key;
+        }
+    }
+}
+
+// A click on a show gives it the keyboard, as the window system does with any click: it brings the
+// operator window forward, and the show's keys go on working.
+TEST_F(PanelTest, AClickOnAShowBringsTheOperatorForwardAndLeavesItItsKeys)
+{
+    addSets({"One up"});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ready(w, 1, "One up", "Monitor 2", photos);
+    click(w.StartSlideshowBtn);
+    class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+    ASSERT_NE(show, nullptr);
+    // The operator has used the operator window meanwhile.
+    w.Show();
+    ASSERT_TRUE(testsupport::hasKeyboard(&w));
+
+    show->activateWindow();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::hasKeyboard(show); }, 2000));
+    click(show->Canvas1);
+    EXPECT_TRUE(w.Visible());
+    ASSERT_TRUE(testsupport::hasKeyboard(show)) << "the click leaves the keyboard with the show";
+    ASSERT_TRUE(testsupport::pressKey(Qt::Key_Space));
+    EXPECT_EQ(show->Timer1->Mode(), 0) << "paused";
+    EXPECT_TRUE(w.isRunning(1));
 }
 
 // Return in an interval field commits it as leaving the field does. Show 1's Start button, the

@@ -204,7 +204,9 @@ TEST(Controls, ReleaseActsWhereverTheMouseIsReleased)
     EXPECT_EQ(actions, 1);
 }
 
-TEST(Controls, ArrowsAndBevelButtonsLeaveTheFocusInTheField)
+// A click never takes the keyboard focus from the field: not on the arrows or a bevel button (which
+// never take it), nor on a push button or a check box (which take it from Tab only).
+TEST(Controls, ClicksOnArrowsButtonsAndBoxesLeaveTheFocusInTheField)
 {
     QWidget window;
     window.resize(200, 100);
@@ -212,11 +214,13 @@ TEST(Controls, ArrowsAndBevelButtonsLeaveTheFocusInTheField)
     UpDownArrows arrows(&window, "SlideSpeedArrows", 51, 20, 13, 23);
     BevelButton bevel(&window, "Playbtn", 80, 20, 20, 19);
     PushButton other(&window, "Other", 120, 20, 60, 20, "Other");
-    int lost = 0, up = 0, down = 0, pressed = 0;
+    CheckBox box(&window, "Portrait1", 20, 60, 150, 20, "Portrait Display");
+    int lost = 0, up = 0, down = 0, pressed = 0, otherPressed = 0;
     field.onLostFocus = [&] { ++lost; };
     arrows.onUp = [&] { ++up; };
     arrows.onDown = [&] { ++down; };
     bevel.onAction = [&] { ++pressed; };
+    other.onAction = [&] { ++otherPressed; };
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -227,15 +231,22 @@ TEST(Controls, ArrowsAndBevelButtonsLeaveTheFocusInTheField)
     QTest::mouseClick(&arrows, Qt::LeftButton, {}, QPoint(6, 20));
     QTest::mouseClick(&arrows, Qt::LeftButton, {}, QPoint(6, 20));
     QTest::mouseClick(&bevel, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(&other, Qt::LeftButton);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, 10));
     EXPECT_EQ(up, 1);
     EXPECT_EQ(down, 2);
     EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(otherPressed, 1);
+    EXPECT_TRUE(box.Value());
     EXPECT_TRUE(field.hasFocus());
     EXPECT_EQ(lost, 0);
 
-    // A control that takes the focus makes the field report the loss, once.
-    other.setFocus(Qt::MouseFocusReason);
+    // Tab reaches the push button and then the box, and the field reports the loss, once.
+    QTest::keyClick(&field, Qt::Key_Tab);
+    EXPECT_TRUE(other.hasFocus());
     EXPECT_EQ(lost, 1);
+    QTest::keyClick(&other, Qt::Key_Tab);
+    EXPECT_TRUE(box.hasFocus());
 }
 
 TEST(Controls, StickyBevelButtonRunsItsActionOnlyForTheUser)

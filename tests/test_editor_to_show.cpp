@@ -29,6 +29,7 @@ public:
     std::string intervalText(int) override { return "5"; }
     std::string settingsName(int) override { return CommandWindow().SettingsPop->Text(); }
     void bringForward() override {}
+    void bringForwardBehindKeyboard() override {}
     void enableSteering(int) override {}
     void showClosed(int) override {}
     void setBusy(int, bool) override {}

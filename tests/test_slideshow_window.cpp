@@ -42,6 +42,7 @@ public:
     std::map<int, std::string> intervals{{1, "3"}, {2, "3"}};
     std::map<int, std::string> names{{1, "One up"}, {2, "One up"}};
     int broughtForward = 0;
+    int broughtForwardBehindKeyboard = 0;
     std::map<int, int> steeringEnabled, closed;
     std::map<int, bool> busy;
     std::map<int, std::vector<Picture>> previews;
@@ -50,6 +51,7 @@ public:
     std::string intervalText(int show) override { return intervals[show]; }
     std::string settingsName(int show) override { return names[show]; }
     void bringForward() override { ++broughtForward; }
+    void bringForwardBehindKeyboard() override { ++broughtForwardBehindKeyboard; }
     void enableSteering(int show) override { ++steeringEnabled[show]; }
     void showClosed(int show) override { ++closed[show]; }
     void setBusy(int show, bool visible) override { busy[show] = visible; }
@@ -546,7 +548,8 @@ TEST_F(ShowWindowTest, ClickBringsTheOperatorForwardAndTheShowGoesOn)
     class SlideShowWindow& w = started();
     const int before = panel.broughtForward;
     QTest::mouseClick(w.Canvas1, Qt::LeftButton, {}, QPoint(100, 100));
-    EXPECT_EQ(panel.broughtForward, before + 1);
+    EXPECT_EQ(panel.broughtForwardBehindKeyboard, 1) << "the click leaves the keyboard with the show";
+    EXPECT_EQ(panel.broughtForward, before);
     EXPECT_EQ(w.Timer1->Mode(), 2);
     EXPECT_TRUE(w.HasMenuHandler("HelpCheckforUpdates"));
 }

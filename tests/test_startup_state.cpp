@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "StartupStateFixture.h"
+#include "support/Keyboard.h"
 #include "editor/PrefsWindow.h"
 #include "operator/SettingsDeleteWindow.h"
 #include "platform/ListBox.h"
@@ -411,4 +412,11 @@ TEST_F(StartupStateTest, AfterTheSplashARestoredShowRunsAndTheOperatorWindowStay
     const HandOverPlace expected = OperatorWindowPlace(1920, 1080, w->Width(), w->Height());
     EXPECT_EQ(w->Left(), expected.left);
     EXPECT_EQ(w->Top(), expected.top);
+
+    // The restored show has the keyboard: its space bar pauses it.
+    class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+    ASSERT_TRUE(testsupport::hasKeyboard(show));
+    ASSERT_TRUE(testsupport::pressKey(Qt::Key_Space));
+    EXPECT_EQ(show->Timer1->Mode(), 0);
+    EXPECT_TRUE(Items::SlideShowRunning);
 }

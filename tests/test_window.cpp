@@ -11,7 +11,9 @@
 #include "platform/Application.h"
 #include "platform/CheckBox.h"
 #include "platform/Label.h"
+#include "platform/PushButton.h"
 #include "platform/Screens.h"
+#include "platform/TextField.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "support/Wait.h"
@@ -283,7 +285,8 @@ TEST(WindowEvents, ControlsOutsideTheContentTakeNoFocus)
     w->open();
     QApplication::setActiveWindow(w);
     testsupport::runEventsFor(1);
-    EXPECT_EQ(QApplication::focusWidget(), first);
+    // Check boxes take the focus from Tab only: the window starts with none of them focused.
+    EXPECT_EQ(QApplication::focusWidget(), w->content());
 
     const QWidget* outside[] = {aboveTop, pastRight};
     for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
@@ -308,4 +311,37 @@ TEST(WindowEvents, ControlsOutsideTheContentTakeNoFocus)
     EXPECT_FALSE(aboveTop->Value());
     w->Close();
     testsupport::runEventsFor(1);
+}
+
+// A window's first focus is never a push button or a check box, which take it from Tab only: Space
+// would press what the user never aimed at. It goes to the first control in view that a click would
+// focus, else to none, and the window's own KeyDown gets the keys.
+TEST(WindowEvents, FirstFocusIsNoButtonOrBox)
+{
+    for (const bool withField : {true, false}) {
+        SCOPED_TRACE(withField ? "with text fields" : "buttons and boxes only");
+        auto* w = new ProbeWindow;
+        w->setBounds(100, 100, 300, 200);
+        auto* button = new platform::PushButton(w->content(), "Select", 10, 10, 80, 20, "Select...");
+        auto* box = new platform::CheckBox(w->content(), "Portrait", 10, 40, 150, 20, "Portrait Display");
+        QWidget* expected = w->content();
+        if (withField) {
+            new platform::TextField(w->content(), "Unseen", 320, 10, 40, 22, "1");
+            expected = new platform::TextField(w->content(), "Interval", 10, 70, 40, 22, "3");
+        }
+        int pressed = 0;
+        button->onAction = [&] { ++pressed; };
+        w->open();
+        QApplication::setActiveWindow(w);
+        testsupport::runEventsFor(1);
+        QWidget* first = QApplication::focusWidget();
+        EXPECT_EQ(first, expected);
+        ASSERT_NE(first, nullptr);
+        QTest::keyClick(first, Qt::Key_Space);
+        EXPECT_EQ(pressed, 0);
+        EXPECT_FALSE(box->Value());
+        if (!withField) EXPECT_EQ(w->keys, std::vector<std::string>{" "});
+        w->Close();
+        testsupport::runEventsFor(1);
+    }
 }
