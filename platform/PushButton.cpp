@@ -11,4 +11,13 @@ PushButton::PushButton(QWidget* parent, const std::string& name, int left, int t
     connect(this, &QPushButton::clicked, this, [this] { if (onAction) onAction(); });
 }
 
+void PushButton::setDefault(bool on)
+{
+    // Qt clears the other default buttons inside a dialog only.
+    if (on)
+        for (QPushButton* other : window()->findChildren<QPushButton*>())
+            if (other != this) other->setDefault(false);
+    QPushButton::setDefault(on);
+}
+
 }

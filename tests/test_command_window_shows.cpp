@@ -388,6 +388,44 @@ TEST_F(PanelTest, AClickOnAShowBringsTheOperatorForwardAndLeavesItItsKeys)
     EXPECT_TRUE(w.isRunning(1));
 }
 
+// A window has one default button: the Start made default last (by a stop) is the one Return
+// presses, wherever in the window the keyboard is, and the other panel's stopped show stays stopped.
+TEST_F(PanelTest, ReturnStartsOnlyTheShowWhoseStartWasMadeDefaultLast)
+{
+    addSets({"One up"});
+    const FolderItem second = photoFolder("second", 2);
+    const struct { std::vector<int> presses; int defaultLast; } cases[] = {
+        {{1, 1, 2, 2}, 2},   // show 2's Start pressed last
+        {{2, 2, 1, 1}, 1},
+        {{1, 2, 1, 2}, 2},
+        {{1, 2, 2, 1}, 1},
+    };
+    for (const auto& c : cases) {
+        std::string order;
+        for (int show : c.presses) order += std::to_string(show);
+        SCOPED_TRACE("Start pressed on panels " + order);
+        testsupport::closeShowsAndOperator();
+        class CommandWindow& w = CommandWindow();
+        ready(w, 1, "One up", "Monitor 2", photos);
+        ready(w, 2, "One up", "Monitor 1", second);
+        for (int show : c.presses) click(w.panel(show).StartSlideshowBtn);
+        ASSERT_FALSE(w.isRunning(1) || w.isRunning(2));
+        const int other = c.defaultLast == 1 ? 2 : 1;
+        EXPECT_TRUE(w.panel(c.defaultLast).StartSlideshowBtn->Default());
+        EXPECT_FALSE(w.panel(other).StartSlideshowBtn->Default()) << "one default button a window";
+
+        // The operator clicks in the panel, then presses Return.
+        w.Show();
+        click(w.panel(c.defaultLast).Portrait);
+        ASSERT_TRUE(testsupport::hasKeyboard(&w));
+        ASSERT_TRUE(testsupport::pressKey(Qt::Key_Return));
+        EXPECT_TRUE(w.isRunning(c.defaultLast));
+        EXPECT_NE(SlideShowWindowIfOpen(c.defaultLast), nullptr);
+        EXPECT_FALSE(w.isRunning(other));
+        EXPECT_EQ(SlideShowWindowIfOpen(other), nullptr);
+    }
+}
+
 // Return in an interval field commits it as leaving the field does. Show 1's Start button, the
 // window's default button after an automatic start, reads "Stop" then: Return must not stop it.
 TEST_F(PanelTest, ReturnInAnIntervalFieldCommitsItAndNeverStopsAShow)
@@ -433,24 +471,28 @@ TEST_F(PanelTest, ReturnInAnIntervalFieldCommitsItAndNeverStopsAShow)
 }
 
 // Return in an interval field belongs to its own panel: it starts that panel's show when it is
-// stopped and ready, and never starts the other show, whose Start may be default as well.
+// stopped and its Start is the window's default button, and never starts the other show, whose
+// Start may have been the default before or be the default now.
 TEST_F(PanelTest, ReturnInAnIntervalFieldStartsOnlyItsOwnStoppedShow)
 {
     addSets({"One up"});
     const FolderItem second = photoFolder("second", 2);
-    const struct { int field; bool ownRunning, otherRunning; } cases[] = {
-        {1, true, false}, {2, true, false}, {1, false, false}, {2, false, false},
-        {1, true, true},  {2, true, true},  {1, false, true},  {2, false, true},
+    const struct { int field; bool ownRunning, otherRunning, ownDefaultLast; } cases[] = {
+        {1, true, false, true},  {2, true, false, true},  {1, false, false, true},  {2, false, false, true},
+        {1, true, true, true},   {2, true, true, true},   {1, false, true, true},   {2, false, true, true},
+        {1, false, false, false}, {2, false, false, false}, {1, false, true, false}, {2, false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("field " + std::to_string(c.field) + (c.ownRunning ? ", own show running" : ", own show stopped") +
-                     (c.otherRunning ? ", other running" : ", other stopped and ready"));
+                     (c.otherRunning ? ", other running" : ", other stopped and ready") +
+                     (c.ownDefaultLast ? ", own Start made default last" : ", other Start made default last"));
         const int other = c.field == 1 ? 2 : 1;
         testsupport::closeShowsAndOperator();
         class CommandWindow& w = CommandWindow();
         ready(w, 1, "One up", "Monitor 2", photos);
         ready(w, 2, "One up", "Monitor 1", second);
-        for (int show : {1, 2}) {
+        const int order[] = {c.ownDefaultLast ? other : c.field, c.ownDefaultLast ? c.field : other};
+        for (int show : order) {
             click(w.panel(show).StartSlideshowBtn);
             const bool running = show == c.field ? c.ownRunning : c.otherRunning;
             if (!running) click(w.panel(show).StartSlideshowBtn);   // a stop makes Start the default
@@ -463,9 +505,13 @@ TEST_F(PanelTest, ReturnInAnIntervalFieldStartsOnlyItsOwnStoppedShow)
         QTest::keyClicks(field, "5");
         QTest::keyClick(field, Qt::Key_Return);
 
-        EXPECT_TRUE(w.isRunning(c.field));
-        ASSERT_NE(SlideShowWindowIfOpen(c.field), nullptr);
-        EXPECT_EQ(SlideShowWindowIfOpen(c.field)->Timer1->Period(), 5000);
+        const bool ownRuns = c.ownRunning || c.ownDefaultLast;
+        EXPECT_EQ(w.isRunning(c.field), ownRuns);
+        EXPECT_EQ(field->Text(), "5");
+        if (ownRuns) {
+            ASSERT_NE(SlideShowWindowIfOpen(c.field), nullptr);
+            EXPECT_EQ(SlideShowWindowIfOpen(c.field)->Timer1->Period(), 5000);
+        }
         EXPECT_EQ(w.isRunning(other), c.otherRunning);
         EXPECT_EQ(SlideShowWindowIfOpen(other) != nullptr, c.otherRunning);
     }

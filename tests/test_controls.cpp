@@ -249,6 +249,25 @@ TEST(Controls, ClicksOnArrowsButtonsAndBoxesLeaveTheFocusInTheField)
     EXPECT_TRUE(box.hasFocus());
 }
 
+// Outside a dialog Qt leaves every button it was told to mark as default: a window must have one.
+TEST(Controls, MarkingADefaultButtonClearsTheOthersOfItsWindowOnly)
+{
+    QWidget window, otherWindow;
+    GroupBox group(&window, "Group", 0, 0, 200, 100);
+    PushButton first(&window, "First", 10, 150, 60, 20, "Start");
+    PushButton nested(&group, "Nested", 10, 10, 60, 20, "Start");
+    PushButton elsewhere(&otherWindow, "Elsewhere", 10, 10, 60, 20, "OK");
+    elsewhere.setDefault(true);
+    first.setDefault(true);
+    nested.setDefault(true);
+    EXPECT_FALSE(first.Default());
+    EXPECT_TRUE(nested.Default());
+    EXPECT_TRUE(elsewhere.Default()) << "another window keeps its own";
+    first.setDefault(true);
+    EXPECT_TRUE(first.Default());
+    EXPECT_FALSE(nested.Default());
+}
+
 TEST(Controls, StickyBevelButtonRunsItsActionOnlyForTheUser)
 {
     QWidget window;

@@ -123,6 +123,9 @@ TEST_F(WizardNavigation, WalkForwardsAndBackwards)
             if (other != s.page)
                 for (platform::Canvas* c : indicatorsOf(w, other)) EXPECT_FALSE(onScreen(c)) << c->Name();
         EXPECT_EQ(button->Top() + button->Height(), (s.page == 0 ? 487 : s.height) - 17);
+        // The page on show carries the window's one default button: its forward button.
+        platform::PushButton* const forward[] = {w.PushButton3, w.PushButton4, w.PushButton5, w.PushButton6, w.PushButton16};
+        for (int page = 0; page < 5; ++page) EXPECT_EQ(forward[page]->Default(), page == s.page) << forward[page]->Name();
     }
 }
 

@@ -429,10 +429,10 @@ void WizardWindow::createNavigation()
         QWidget* page = StepsPanel->Page(n.page);
         *n.back = new PushButton(page, n.backName, 510, kBottomRowTop, 80, 20, n.backCaption);
         *n.forward = new PushButton(page, n.forwardName, 627, kBottomRowTop, 80, 20, n.forwardCaption);
-        (*n.forward)->setDefault(true);
         (*n.back)->setAutoDefault(false);
         (*n.forward)->setAutoDefault(false);
     }
+    markForwardButton();
     // Each button shows its neighbouring page; Cancel asks first, and Save is the set's save.
     PushButton9->onMouseDown = [this](int, int) { return PushButton9_MouseDown(); };
     const std::pair<PushButton*, int> moves[] = {
@@ -470,6 +470,15 @@ void WizardWindow::StepsPanel_Change()
 {
     const int page = StepsPanel->Value();
     setHeight(page == 1 || page == 2 ? kTallHeight : kLaidOutHeight);
+    markForwardButton();
+}
+
+// The page on show marks its forward button as the default: the window has one default button.
+void WizardWindow::markForwardButton()
+{
+    PushButton* const forward[] = {PushButton3, PushButton4, PushButton5, PushButton6, PushButton16};
+    const int page = StepsPanel->Value();
+    if (page >= 0 && page < int(std::size(forward))) forward[page]->setDefault(true);
 }
 
 bool WizardWindow::PushButton9_MouseDown()

@@ -154,6 +154,7 @@ private:
     void createStep3();
     void createStep4();
     void createNavigation();
+    void markForwardButton();
 };
 
 // The one wizard: the open one, or a new one made, laid out and opened.
