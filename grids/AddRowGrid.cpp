@@ -1,8 +1,22 @@
 #include "grids/AddRowGrid.h"
 
-platform::Picture AddRowGrid(GridShow& show)
+namespace {
+
+GridLayout layoutOf(const GridShow& show)
 {
     const ShowSettings& set = show.setup.settings;
-    const GridLayout layout = rowsLayout(show.width(), show.height(), set.Header, set.Columns, show.Rows);
-    return fillGrid(show, layout, [](int, int) { return -1; });
+    return rowsLayout(show.width(), show.height(), set.Header, set.Columns, show.Rows);
+}
+
+}
+
+platform::Picture AddRowGrid(GridShow& show)
+{
+    return fillGrid(show, layoutOf(show), [](int, int) { return -1; });
+}
+
+int AddRowPageSize(const GridShow& show)
+{
+    const GridLayout layout = layoutOf(show);
+    return layout.rows * layout.columns;
 }

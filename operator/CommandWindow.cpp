@@ -533,7 +533,7 @@ void CommandWindow::PrevPressed(int show)
 {
     class SlideShowWindow* window = existingShow(show);
     if (!window) return;
-    window->getnext(window->Settings.Columns == 2 ? -2 : -1);
+    window->getnext(-1);
     window->showcurrent();
 }
 

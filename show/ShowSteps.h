@@ -11,6 +11,12 @@
 // end is 0, before the start is the upper bound (the wrap is not modular).
 int steppedIndex(int index, int step, int upperBound);
 
+// Where the screen before a grid screen starts, for screens of pageSize photos, the photos lying at
+// firstPhoto to upperBound (after the list's empty entry while it has one). A screen is preceded by
+// the pageSize photos before it, the first screen by the last one: the one Next shows last before it
+// wraps, which begins at a whole number of screens from the first photo and may hold fewer.
+int pageBackIndex(int pageStart, int pageSize, int firstPhoto, int upperBound);
+
 // What a slide tick does.
 enum class TickBranch {
     Holding,    // the list is empty: the holding picture

@@ -269,7 +269,7 @@ void SlideShowWindow::getnext(int step)
     // A photo that cannot be composed (gone, or not decodable) is passed over in the step's
     // direction, at most once round the list.
     for (int tries = 0; tries <= upper; ++tries) {
-        index = steppedIndex(index, tries == 0 ? step : (step < 0 ? -1 : 1), upper);
+        index = tries == 0 ? steppedTo(step) : steppedIndex(index, step < 0 ? -1 : 1, upper);
         if (files[static_cast<size_t>(index)].isNull()) return;
         const Picture previous = buf ? buf : HoldingImagePic;
         const int from = index;
@@ -283,6 +283,28 @@ void SlideShowWindow::getnext(int step)
         }
         if (Settings.Columns != 1) return;   // a grid has stepped over what it could not use
     }
+}
+
+// A grid leaves the index on the last photo of its screen, so a step on goes on after it, but a
+// step back goes back by whole screens from the screen's first photo.
+int SlideShowWindow::steppedTo(int step)
+{
+    const int upper = static_cast<int>(files.size()) - 1;
+    if (step >= 0 || Settings.Columns == 1) return steppedIndex(index, step, upper);
+    const int firstPhoto = files.front().isNull() ? 1 : 0;
+    const int size = pageSize();
+    int start = made_ == Made::Step || made_ == Made::Feature ? madeFrom_ : index + 1;
+    for (int pages = step; pages < 0; ++pages) start = pageBackIndex(start, size, firstPhoto, upper);
+    return start;
+}
+
+int SlideShowWindow::pageSize()
+{
+    if (Settings.Columns == 1) return 1;
+    const ScreenSetup setup = screenSetup();
+    int at = index, rows = Settings.Rows;
+    const GridShow grid{files, at, rows, setup};
+    return Settings.Columns == 2 ? TwoUpPageSize(grid) : AddRowPageSize(grid);
 }
 
 Picture SlideShowWindow::MakeGrid()

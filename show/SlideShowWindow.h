@@ -64,7 +64,8 @@ public:
     // A new show folder chosen while the show runs: listed now, its first photo next; the slide
     // timer is left as it is.
     void changeShowFolder(const platform::FolderItem& folder);
-    // Moves the index by step and composes the screen there. A step on an empty list does nothing.
+    // Moves the index by step and composes the screen there: a step back on a grid shows the screen
+    // before the current one. A step on an empty list does nothing.
     void getnext(int step);
     // The screen of the current step by the set's images per row; none when nothing could be composed.
     platform::Picture MakeGrid();
@@ -114,6 +115,9 @@ public:
 
 private:
     ScreenSetup screenSetup();
+    int steppedTo(int step);
+    // How many photos one screen of the set's layout holds.
+    int pageSize();
     platform::Picture gridScreen(platform::Picture (*compose)(struct GridShow&));
     bool portrait() const;
     void paintCanvas(class QPainter& g);

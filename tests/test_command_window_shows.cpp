@@ -892,39 +892,77 @@ TEST_F(PanelTest, IntervalFieldWithoutAShowOnlyChangesTheText)
     EXPECT_EQ(SlideShowWindowIfOpen(1), nullptr);
 }
 
-TEST_F(PanelTest, PreviousStepsBackByTwoOnATwoPerRowSet)
+// Previous (the button, or the show's left arrow) shows the screen before the one on show, in every
+// layout: back over the pages Next showed, and from the first page to the last one, the one Next
+// shows last before it starts again (here, seven photos: a page that may hold fewer than the others).
+TEST_F(PanelTest, PreviousShowsThePageBeforeInEveryLayout)
 {
-    addSets({"Two up"}, 2);
-    addSets({"One up"}, 1);
-    const FolderItem many = photoFolder("many", 8);
-    // Photos 1 to 8 behind the list's empty first entry. On monitor 2 (1280 x 1024) at shrink 10 a
-    // two-per-row cell is 640 - 102 = 538, so one row: each screen looks at two photos and leaves the
-    // index on its second. Start, Next, Next: photos 5 and 6; Previous steps back to 4 and shows 4, 5.
-    const struct { const char* set; int stride, before, after; } cases[] = {
-        {"Two up", -2, 6, 5},
-        {"One up", -1, 3, 2},
+    QDir(dir.path()).mkpath("seven");
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta, Qt::white};
+    for (int i = 0; i < 7; ++i)
+        fixtures::writeFile(dir.filePath(QString("seven/%1.jpg").arg(i + 1)), fixtures::makeJpeg(fixtures::flat(300, 200, colours[i])));
+    const FolderItem seven(dir.filePath("seven").toStdString());
+    // On monitor 2 (1280 x 1024): two per row at shrink 10 lays one row, at shrink 30 three rows.
+    const struct { const char* set; int columns, rows, shrink, pages; } layouts[] = {
+        {"One photo", 1, 1, 10, 7},
+        {"Two per row", 2, 1, 10, 4},
+        {"Two per row, three rows", 2, 1, 30, 2},
+        {"Three per row, one row", 3, 1, 10, 3},
+        {"Three per row, two rows", 3, 2, 10, 2},
     };
-    for (const auto& [set, stride, shownBefore, landsOn] : cases) {
-        SCOPED_TRACE(set);
-        class CommandWindow& w = testsupport::freshCommandWindow();
-        ready(w, 1, set, "Monitor 2", many);
-        click(w.StartSlideshowBtn);
-        class SlideShowWindow* show = SlideShowWindowIfOpen(1);
-        ASSERT_NE(show, nullptr);
-        click(w.NextBtn);
-        click(w.NextBtn);
-        const int before = show->index;
-        EXPECT_EQ(before, shownBefore);
-        click(w.PrevBtn);
-        const int viaButton = show->index;
-        EXPECT_EQ(viaButton, landsOn);
-        show->index = before;
-        show->getnext(stride);
-        EXPECT_EQ(viaButton, show->index);
-        show->index = before;
-        show->getnext(stride == -2 ? -1 : -2);
-        EXPECT_NE(viaButton, show->index) << "the other stride lands elsewhere";
-        show->Close();
+    for (const auto& l : layouts) {
+        SettingsRow row = setNamed(l.set, l.columns);
+        row.Rows = l.rows;
+        row.Shrink = l.shrink;
+        ASSERT_TRUE(insertSettingsRow(*PrefsModule::PelSettingsDB, row));
+    }
+    ASSERT_TRUE(PrefsModule::PelSettingsDB->Commit());
+
+    for (const auto& l : layouts) {
+        for (const bool arrow : {false, true}) {
+            SCOPED_TRACE(std::string(l.set) + (arrow ? ", left arrow" : ", Previous button"));
+            testsupport::closeShowsAndOperator();
+            class CommandWindow& w = CommandWindow();
+            ready(w, 1, l.set, "Monitor 2", seven);
+            click(w.StartSlideshowBtn);
+            class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+            ASSERT_NE(show, nullptr);
+            click(w.Playbtn);   // paused: only the operator steps
+            auto previous = [&] {
+                if (!arrow) return click(w.PrevBtn);
+                ASSERT_TRUE(testsupport::hasKeyboard(show));
+                ASSERT_TRUE(testsupport::pressKey(Qt::Key_Left));
+            };
+
+            // The pages as Next shows them, up to the one that holds the last photo (a grid leaves
+            // the index past it when its page ends early).
+            std::vector<QImage> pages{show->p.image()};
+            while (show->index < static_cast<int>(show->files.size()) - 1 && pages.size() < 10) {
+                click(w.NextBtn);
+                pages.push_back(show->p.image());
+            }
+            ASSERT_EQ(static_cast<int>(pages.size()), l.pages);
+            for (size_t i = 1; i < pages.size(); ++i) ASSERT_FALSE(pages[i] == pages[i - 1]) << "page " << i;
+
+            for (int page = l.pages - 2; page >= 0; --page) {
+                previous();
+                EXPECT_TRUE(show->p.image() == pages[static_cast<size_t>(page)]) << "back to page " << page + 1;
+            }
+            previous();
+            // One photo a screen: the first step back lands on the list's empty entry and shows
+            // nothing new, as a step on from the last photo does; a grid has no page there.
+            if (l.columns == 1) {
+                EXPECT_TRUE(show->p.image() == pages.front());
+                previous();
+            }
+            EXPECT_TRUE(show->p.image() == pages.back()) << "from the first page to the last";
+
+            // And on from there as before: the list's empty entry (nothing new), then the first page.
+            click(w.NextBtn);
+            EXPECT_TRUE(show->p.image() == pages.back());
+            click(w.NextBtn);
+            EXPECT_TRUE(show->p.image() == pages.front());
+        }
     }
 }
 

@@ -42,6 +42,23 @@ TEST(ShowSteps, StepsWrapToTheStartAndTheEndWithoutModulo)
     for (const Case& c : cases) EXPECT_EQ(steppedIndex(c.index, c.step, c.upper), c.expected) << c.what;
 }
 
+// Seven photos behind the empty entry (first photo 1, upper bound 7) in pages of three: 1-3, 4-6, 7.
+TEST(ShowSteps, AGridStepsBackAPageAndFromTheFirstPageToTheLast)
+{
+    struct Case { const char* what; int start, size, first, upper, expected; };
+    const std::vector<Case> cases = {
+        {"the page before", 4, 3, 1, 7, 1},
+        {"before the last page, which holds one photo", 7, 3, 1, 7, 4},
+        {"from the first page to the last one", 1, 3, 1, 7, 7},
+        {"a page less than a page after the first photo: the first page", 2, 3, 1, 7, 1},
+        {"after a rescan, six photos: the last page is 4-6", 0, 3, 0, 5, 3},
+        {"one page holds them all", 0, 6, 0, 5, 0},
+        {"a start past the photos (the list grew shorter): the last page", 9, 3, 1, 7, 7},
+        {"no photo behind the empty entry: the empty entry", 1, 3, 1, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pageBackIndex(c.start, c.size, c.first, c.upper), c.expected) << c.what;
+}
+
 TEST(ShowSteps, TickChoosesHoldingFeatureOrStep)
 {
     struct Case { int listSize, arrivals; bool feature; TickBranch expected; };
