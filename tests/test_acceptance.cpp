@@ -354,6 +354,25 @@ QRect areaOf(const QImage& image, const QRect& area, QColor colour)
 
 QRgb centreOf(const QImage& image, const QRect& area) { return image.pixel(area.center()); }
 
+// The colour at a point of the screen once it has stopped changing (a cross-fade over), however
+// slowly the machine runs.
+QRgb settledPixel(const XServer& server, QPoint at)
+{
+    QRgb last = server.pixel(at);
+    QElapsedTimer all, still;
+    all.start();
+    still.start();
+    while (still.elapsed() < 700 && all.elapsed() < 15000) {
+        QThread::msleep(20);
+        const QRgb now = server.pixel(at);
+        if (now != last) {
+            last = now;
+            still.restart();
+        }
+    }
+    return last;
+}
+
 TEST_F(Acceptance, TheOperatorsRoad)
 {
     // The photos waiting in the source folder: flat colours, so what is on screen can be told apart.
@@ -439,24 +458,9 @@ TEST_F(Acceptance, TheOperatorsRoad)
     auto showing = [&](QColor colour) {
         return waitFor([&] { return near(centreOf(server->grab(), monitor), colour); }, 12000);
     };
-    // The centre of the show's monitor once it has stopped changing (a cross-fade over), however
-    // slowly the machine runs.
+    // The centre of the show's monitor once it has stopped changing.
     const QPoint centre = monitor.center();
-    auto settled = [&]() {
-        QRgb last = server->pixel(centre);
-        QElapsedTimer all, still;
-        all.start();
-        still.start();
-        while (still.elapsed() < 700 && all.elapsed() < 15000) {
-            QThread::msleep(20);
-            const QRgb now = server->pixel(centre);
-            if (now != last) {
-                last = now;
-                still.restart();
-            }
-        }
-        return last;
-    };
+    auto settled = [&]() { return settledPixel(*server, centre); };
     ASSERT_TRUE(showing(colours[0])) << "the first photo is shown";
     QImage screen = shot("show-running");
     EXPECT_FALSE(mostlyBlack(screen, monitor)) << "the composed screen is not blank";
@@ -756,23 +760,7 @@ protected:
         hands->click(*w, p.x(), p.y(), afterMs);
     }
 
-    // The colour at a point of the screen once it has stopped changing (a cross-fade over).
-    QRgb settled(QPoint at)
-    {
-        QRgb last = server->pixel(at);
-        QElapsedTimer all, still;
-        all.start();
-        still.start();
-        while (still.elapsed() < 700 && all.elapsed() < 15000) {
-            QThread::msleep(20);
-            const QRgb now = server->pixel(at);
-            if (now != last) {
-                last = now;
-                still.restart();
-            }
-        }
-        return last;
-    }
+    QRgb settled(QPoint at) { return settledPixel(*server, at); }
 
     // The show stays on the same photo past more than one interval (3 s): paused, not stopped.
     bool pausedOn(QPoint at, const std::vector<QColor>& photos)
