@@ -7,6 +7,7 @@ namespace platform {
 PopupMenu::PopupMenu(QWidget* parent, const std::string& name, int left, int top, int width, int height)
     : QComboBox(parent), Control(this, name, left, top, width, height)
 {
+    setFocusPolicy(Qt::TabFocus);
     // Only the user's choices come through the signal; code changes go through setListIndex.
     connect(this, &QComboBox::currentIndexChanged, this, [this](int row) { changed(row); });
 }

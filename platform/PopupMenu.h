@@ -10,7 +10,9 @@ namespace platform {
 
 // A pop-up menu. onChange runs whenever the selected row changes, by the user or by code, once per
 // change and never for the row already selected; removing and adding rows run nothing (adding
-// keeps "no row selected" until a row is chosen). A separator is a row of its own.
+// keeps "no row selected" until a row is chosen). A separator is a row of its own. A click opens the
+// rows and the keys choose among them while they are open, but the closed menu takes the keyboard
+// focus from Tab only: its arrows would change a show's set or monitor unseen.
 class PopupMenu : public QComboBox, public Control {
 public:
     PopupMenu(QWidget* parent, const std::string& name, int left, int top, int width, int height);

@@ -319,9 +319,9 @@ TEST_F(PanelTest, AShowJustStartedHasTheKeyboard)
     }
 }
 
-// In the operator window no key stops, starts or turns a show: a click gives a push button or a
-// check box no keyboard focus, so Space and the arrows, pressed after the operator window came
-// forward, reach none of them.
+// In the operator window no key stops, starts or turns a show: a click gives a push button, a check
+// box or a closed list no keyboard focus, so Space and the arrows, pressed after the operator window
+// came forward, reach none of them.
 TEST_F(PanelTest, NoKeyInTheOperatorWindowChangesAShow)
 {
     addSets({"One up"});
@@ -342,16 +342,22 @@ TEST_F(PanelTest, NoKeyInTheOperatorWindowChangesAShow)
         return State{w.isRunning(show), p.Portrait->Value(), window ? window->Timer1->Mode() : -1,
                      window ? window->index : -1, p.SettingsPop->Text(), p.MonitorPop->Text()};
     };
-    const struct { const char* what; int show; platform::PushButton* ShowPanel::*button; } clicks[] = {
-        {"Start", 1, &ShowPanel::StartSlideshowBtn}, {"Start", 2, &ShowPanel::StartSlideshowBtn},
-        {"Portrait Display", 1, nullptr},           {"Portrait Display", 2, nullptr},
-        {"Stop", 1, &ShowPanel::StartSlideshowBtn},  {"Stop", 2, &ShowPanel::StartSlideshowBtn},
-        {"Start", 2, &ShowPanel::StartSlideshowBtn}, {"Portrait Display", 2, nullptr},
+    auto start = [](ShowPanel& p) -> QWidget* { return p.StartSlideshowBtn; };
+    auto portrait = [](ShowPanel& p) -> QWidget* { return p.Portrait; };
+    auto sets = [](ShowPanel& p) -> QWidget* { return p.SettingsPop; };
+    auto monitors = [](ShowPanel& p) -> QWidget* { return p.MonitorPop; };
+    const struct { const char* what; int show; QWidget* (*control)(ShowPanel&); } clicks[] = {
+        {"Start", 1, start},         {"Start", 2, start},          {"Portrait Display", 1, portrait},
+        {"Portrait Display", 2, portrait}, {"settings list", 1, sets}, {"monitor list", 2, monitors},
+        {"Stop", 1, start},          {"Stop", 2, start},           {"Start", 2, start},
+        {"Portrait Display", 2, portrait},
     };
     for (const auto& c : clicks) {
         SCOPED_TRACE(std::string(c.what) + " of panel " + std::to_string(c.show));
-        if (c.button) click(w.panel(c.show).*c.button);
-        else click(w.panel(c.show).Portrait);
+        QWidget* control = c.control(w.panel(c.show));
+        click(control);
+        // A list opened by the click is closed again, its row unchanged.
+        if (auto* list = dynamic_cast<platform::PopupMenu*>(control)) list->hidePopup();
         // Brought forward with the keyboard, as the operator's next click in it does.
         w.Show();
         ASSERT_TRUE(testsupport::hasKeyboard(&w));

@@ -205,8 +205,8 @@ TEST(Controls, ReleaseActsWhereverTheMouseIsReleased)
 }
 
 // A click never takes the keyboard focus from the field: not on the arrows or a bevel button (which
-// never take it), nor on a push button or a check box (which take it from Tab only).
-TEST(Controls, ClicksOnArrowsButtonsAndBoxesLeaveTheFocusInTheField)
+// never take it), nor on a push button, a check box or a pop-up menu (which take it from Tab only).
+TEST(Controls, ClicksOnArrowsButtonsBoxesAndMenusLeaveTheFocusInTheField)
 {
     QWidget window;
     window.resize(200, 100);
@@ -215,6 +215,9 @@ TEST(Controls, ClicksOnArrowsButtonsAndBoxesLeaveTheFocusInTheField)
     BevelButton bevel(&window, "Playbtn", 80, 20, 20, 19);
     PushButton other(&window, "Other", 120, 20, 60, 20, "Other");
     CheckBox box(&window, "Portrait1", 20, 60, 150, 20, "Portrait Display");
+    PopupMenu menu(&window, "MonitorPop", 20, 80, 150, 20);
+    menu.AddRow("Select a Monitor...");
+    menu.AddRow("Monitor 1");
     int lost = 0, up = 0, down = 0, pressed = 0, otherPressed = 0;
     field.onLostFocus = [&] { ++lost; };
     arrows.onUp = [&] { ++up; };
@@ -233,6 +236,10 @@ TEST(Controls, ClicksOnArrowsButtonsAndBoxesLeaveTheFocusInTheField)
     QTest::mouseClick(&bevel, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(&other, Qt::LeftButton);
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, 10));
+    QTest::mouseClick(&menu, Qt::LeftButton);
+    menu.hidePopup();
+    QApplication::setActiveWindow(&window);   // the list's window gone, the window is active again
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_EQ(up, 1);
     EXPECT_EQ(down, 2);
     EXPECT_EQ(pressed, 1);
@@ -241,12 +248,14 @@ TEST(Controls, ClicksOnArrowsButtonsAndBoxesLeaveTheFocusInTheField)
     EXPECT_TRUE(field.hasFocus());
     EXPECT_EQ(lost, 0);
 
-    // Tab reaches the push button and then the box, and the field reports the loss, once.
+    // Tab reaches the push button, the box and the menu, and the field reports the loss, once.
     QTest::keyClick(&field, Qt::Key_Tab);
     EXPECT_TRUE(other.hasFocus());
     EXPECT_EQ(lost, 1);
     QTest::keyClick(&other, Qt::Key_Tab);
     EXPECT_TRUE(box.hasFocus());
+    QTest::keyClick(&box, Qt::Key_Tab);
+    EXPECT_TRUE(menu.hasFocus());
 }
 
 // Outside a dialog Qt leaves every button it was told to mark as default: a window must have one.
