@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -178,8 +181,27 @@ bool FolderItem::Delete() const
     return setError(ec ? ec.value() : ENOENT);
 }
 
+void SettleHomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home) return;
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return;
+    if (found->pw_dir && *found->pw_dir) ::setenv("HOME", found->pw_dir, 1);
+}
+
+namespace {
+
+// Without a home Qt takes the root folder for it, and the settings would be written there.
+bool homeKnown() { return !qEnvironmentVariableIsEmpty("HOME"); }
+
+}
+
 FolderItem DocumentsFolder()
 {
+    if (!homeKnown()) return {};
     const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (path.isEmpty() || !QDir().mkpath(path)) return {};
     return fromQt(path);
@@ -187,6 +209,7 @@ FolderItem DocumentsFolder()
 
 FolderItem PreferencesFolder()
 {
+    if (!homeKnown()) return {};
     return fromQt(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 

@@ -62,9 +62,14 @@ private:
     mutable int lastError_ = 0;
 };
 
-// The user's documents folder, created when missing; no item when it can be neither found nor made.
+// When HOME is unset or empty, sets it to the account's home folder from the password database, so
+// that everything reading HOME (Qt's standard folders, the font cache) agrees on one home. Call at
+// start-up, before any thread runs. Without such a folder HOME stays as it was.
+void SettleHomeFolder();
+// The user's documents folder, created when missing; no item when it can be neither found nor made,
+// and none without a home (HOME unset or empty).
 FolderItem DocumentsFolder();
-// The platform's preferences folder (the generic configuration folder).
+// The platform's preferences folder (the generic configuration folder); no item without a home.
 FolderItem PreferencesFolder();
 // The folder holding the running executable.
 FolderItem ExecutableFolder();

@@ -30,6 +30,9 @@
 #include <iterator>
 #include <thread>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using platform::FolderItem;
 using platform::MessageBoxScript;
@@ -126,6 +129,77 @@ TEST_F(AppTest, WithoutADocumentsFolderTheOpenSequenceStopsAtItsFirstStep)
     EXPECT_FALSE(PrefsModule::PelSettingsDB);
     EXPECT_FALSE(App().checker);
     fs::remove(documents());
+}
+
+// ---- the home folder ----
+
+std::string accountHome()
+{
+    const passwd* account = ::getpwuid(::getuid());
+    return account && account->pw_dir ? account->pw_dir : "";
+}
+
+// A start with HOME unset or empty (`env -u HOME`), in a child process: the account's home folder
+// from the password database is everybody's home, Qt's standard folders included.
+TEST(HomeFolder, WithoutHomeTheAccountsHomeFolderIsUsed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string account = accountHome();
+    if (account.empty()) GTEST_SKIP() << "the account running the tests has no home folder";
+    struct Case { const char* what; const char* home; std::string expected; } cases[] = {
+        {"HOME unset", nullptr, account},
+        {"HOME empty", "", account},
+        {"HOME set", "/srv/elsewhere", "/srv/elsewhere"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                if (c.home) ::setenv("HOME", c.home, 1);
+                else ::unsetenv("HOME");
+                platform::SettleHomeFolder();
+                const std::string home = qEnvironmentVariable("HOME").toStdString();
+                const std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+                std::fprintf(stderr, "HOME %s, Documents %s\n", home.c_str(), documents.c_str());
+                std::_Exit(home == c.expected && documents == c.expected + "/Documents" ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.what;
+    }
+}
+
+// Without any home folder nothing is made at the file system's root: the start ends with its
+// message, and no error log is written either.
+TEST_F(AppTest, WithoutAnyHomeFolderTheStartEndsWithItsMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (fs::exists("/Documents")) GTEST_SKIP() << "this machine has a /Documents folder of its own";
+    struct Case { const char* what; bool unknownAccount; } cases[] = {
+        {"HOME unset", false},
+        {"HOME unset, for an account without a home folder", true},
+    };
+    for (const Case& c : cases) {
+        if (c.unknownAccount && ::geteuid() != 0) continue;   // only root can become such an account
+        EXPECT_EXIT(
+            {
+                ::unsetenv("HOME");
+                if (c.unknownAccount) {
+                    uid_t unknown = 61000;
+                    while (::getpwuid(unknown)) ++unknown;
+                    if (::setgid(unknown) != 0 || ::setuid(unknown) != 0) std::_Exit(2);
+                    platform::SettleHomeFolder();
+                }
+                const bool opened = App().Event_Open();
+                const auto shown = MessageBoxScript::shownTexts();
+                const bool logged = ErrorLog::append(QDateTime::currentDateTime(), nullptr, ErrorLog::MachineInfo{});
+                for (const std::string& text : shown) std::fprintf(stderr, "shown: %s\n", text.c_str());
+                std::_Exit(!opened && App().exitCode() != 0 && !logged &&
+                                   shown == std::vector<std::string>{"The Documents folder could not be found or created."}
+                               ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.what;
+        EXPECT_FALSE(fs::exists("/Documents")) << c.what;
+    }
 }
 
 // ---- the resource database ----
