@@ -44,7 +44,8 @@ public:
     bool CreateAsFolder() const;
     // Copies this file into the folder destination under the same name (replacing a file there).
     // A link reached through TrueItem is copied as a link (with the same target); any other link is
-    // copied as the file it points to.
+    // copied as the file it points to. A file's copy is whole or absent: every write, the flush to
+    // the disk and the close are checked and the sizes compared; a failed copy is removed.
     bool CopyFileTo(const FolderItem& destination) const;
     // Deletes the file, the link, or the folder when it is empty.
     bool Delete() const;
