@@ -1,6 +1,7 @@
 #include "intake/FSEvents.h"
 
 #include "intake/FolderUpdate.h"
+#include "intake/PhotoFiles.h"
 #include "intake/ThumbUpdate.h"
 #include "settings/Items.h"
 
@@ -68,6 +69,14 @@ void FSEvents::Event_Callback(int index, int count, const QString&, int, quint64
 {
     updateDue_ = true;
     if (index + 1 < count) return;   // the rest of the batch is still to be told
+    runFolderUpdates();
+}
+
+void FSEvents::catchUp()
+{
+    const QString folder = showState().watchedFolder;
+    if (folder.isEmpty() || !hasPhotoWithoutProxy(folder)) return;
+    updateDue_ = true;
     runFolderUpdates();
 }
 

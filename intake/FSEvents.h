@@ -31,7 +31,8 @@ public:
     ~FSEvents() override;
 
     bool Start();
-    // Also ends the update under way: its conversions not begun are dropped.
+    // Also ends the update under way: its conversions not begun are dropped, for the show's next
+    // start to take up (catchUp).
     void Stop();
     // Watches folder from now on instead of the folder before, started; false when the watch
     // cannot start there.
@@ -53,6 +54,11 @@ public:
     // True from the start of an update until it has ended (its rescan done), with the updates
     // folded into it.
     bool updating() const { return update_ != nullptr; }
+
+    // One update at once, as a report would start it, when the watched folder holds photos
+    // without proxies: a dump while the show was stopped, or a pass that a stop or a new folder
+    // cut short. Nothing when every photo has its proxy.
+    void catchUp();
 
 protected:
     FSEvents(int show, const QString& folder, int latencyMs, QObject* parent);

@@ -352,24 +352,72 @@ TEST_F(LiveShowTest, StopCloseOrANewFolderInTheMiddleOfAPassLeaveNothingHalfDone
         for (const QString& proxy : intake::photosIn(proxies)) EXPECT_TRUE(platform::decodeJpegFile(proxy)) << proxy.toStdString();
         EXPECT_EQ(!show.isNull(), c.windowStays);
         EXPECT_EQ(SlideShowWindowIfOpen(1) != nullptr, c.windowStays) << "no window opened by a late proxy";
+        QStringList left;
+        for (int i = 3 + started; i <= 12; ++i) left << QString("%1.jpg").arg(i, 2, 10, QChar('0'));
         if (c.windowStays) {
             EXPECT_EQ(show->NewArrival.Count(), 0) << "nothing of the folder left behind reaches the show";
             EXPECT_TRUE(QFileInfo::exists(dir.filePath("Other/proxy/01.jpg"))) << "the new folder's first build ran";
-            show->Close();
+            QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
             testsupport::runEventsFor(1);
-            continue;
+            left.clear();   // the show now watches the new folder, whose first build is complete
         }
 
-        // Started again, the show's next report finishes what was left.
+        // Started again, with no photo arriving, the show finishes what was left in its folder.
         QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
         class SlideShowWindow* again = SlideShowWindowIfOpen(1);
         ASSERT_NE(again, nullptr);
-        report(*again, source());
-        EXPECT_EQ(intake::photosIn(proxies).size(), 12);
-        EXPECT_EQ(again->NewArrival.Count(), 10 - started);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !again->fs->updating(); }, 20000));
+        const QString watched = QString::fromStdString(Items::WatchDirectory.AbsolutePath());
+        EXPECT_EQ(intake::photosIn(intake::proxyFolderOf(watched)).size(), intake::photosIn(watched).size());
+        EXPECT_EQ(intake::photosIn(proxies).size(), c.windowStays ? 2 + started : 12);
+        EXPECT_EQ(namesOf(again->NewArrival), left) << "what the start converted joins the show as new arrivals";
         QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
         testsupport::runEventsFor(1);
     }
     platform::SelectFolderScript::clear();
     platform::SelectFolderScript::enable(false);
+}
+
+TEST_F(LiveShowTest, PhotosThatArrivedWhileTheShowWasStoppedJoinItWhenItStarts)
+{
+    struct Case {
+        const char* how;
+        std::function<void(class CommandWindow&)> start;
+    };
+    const Case cases[] = {
+        {"its Start button", [](class CommandWindow& w) {
+             QTest::mouseClick(w.StartSlideshowBtn, Qt::LeftButton, {}, w.StartSlideshowBtn->rect().center());
+         }},
+        {"Return", [](class CommandWindow& w) { QTest::keyClick(&w, Qt::Key_Return); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        sourceName = QString("Wedding, started by %1").arg(c.how);
+        startedShow("Featured");
+        QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
+        ASSERT_EQ(SlideShowWindowIfOpen(1), nullptr);
+        for (int i = 3; i <= 6; ++i) addPhoto(source(), i);
+
+        // The start's pass runs beside the event loop: its conversions are held while the show runs.
+        ConversionGate gate(source());
+        c.start(*window);
+        class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+        ASSERT_NE(show, nullptr);
+        ASSERT_EQ(window->StartSlideshowBtn->Caption(), "Stop");
+        EXPECT_TRUE(show->fs->updating()) << "a pass at once, without a report";
+        ASSERT_TRUE(gate.waitForArrivals(1));
+        EXPECT_FALSE(window->FileUpdateText->isHidden()) << "\"Updating Files\", as for a report";
+        EXPECT_EQ(show->files.size(), 1u + 2u) << "the show started on its empty entry and the proxies there were";
+
+        // A photo reported in the middle folds into one more pass after it.
+        addPhoto(source(), 7);
+        tell(*show, source() + "/07.jpg");
+        gate.open();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !show->fs->updating(); }, 20000));
+        EXPECT_EQ(namesOf(show->NewArrival), (QStringList {"03.jpg", "04.jpg", "05.jpg", "06.jpg", "07.jpg"}));
+        EXPECT_EQ(show->files.size(), 7u) << "rescanned";
+        EXPECT_EQ(gate.arrivals(), 5) << "each photo converted once";
+        QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
+        testsupport::runEventsFor(1);
+    }
 }
