@@ -80,9 +80,25 @@ void FSEvents::catchUp()
     runFolderUpdates();
 }
 
+void FSEvents::setHeld(bool held)
+{
+    held_ = held;
+    if (!held_) runFolderUpdates();
+}
+
+FSEvents::Hold::Hold(FSEvents* watch) : watch_(watch)
+{
+    if (watch_) watch_->setHeld(true);
+}
+
+FSEvents::Hold::~Hold()
+{
+    if (watch_) watch_->setHeld(false);
+}
+
 void FSEvents::runFolderUpdates()
 {
-    if (update_) return;   // the update under way runs once more when it ends
+    if (update_ || held_) return;   // it runs once more when the update under way, or the hold, ends
     while (updateDue_) {
         updateDue_ = false;
         if (startOneUpdate()) return;

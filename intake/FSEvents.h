@@ -3,6 +3,7 @@
 #include "platform/FolderWatch.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -60,6 +61,18 @@ public:
     // cut short. Nothing when every photo has its proxy.
     void catchUp();
 
+    // While one lives, reports start no update: they fold into one that starts when it goes.
+    class Hold {
+    public:
+        explicit Hold(FSEvents* watch);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        QPointer<FSEvents> watch_;
+    };
+
 protected:
     FSEvents(int show, const QString& folder, int latencyMs, QObject* parent);
 
@@ -69,6 +82,7 @@ private:
     bool startOneUpdate();
     void updateEnded(quint64 number);
     void endUpdate();
+    void setHeld(bool held);
 
     int show_;
     std::unique_ptr<platform::FolderWatch> watch_;
@@ -76,6 +90,7 @@ private:
     std::function<ShowState()> state_;
     std::function<FolderUpdateView*()> view_;
     bool updateDue_ = false;
+    bool held_ = false;
     std::unique_ptr<ThumbUpdate> update_;
     quint64 updates_ = 0;   // updates started
 };
