@@ -80,7 +80,7 @@ Converted convertPhoto(const QString& photoPath, const ProxySettings& settings)
 qint64 conversionCost(QSize storedFull, qint64 fileBytes, const ProxySettings& settings)
 {
     if (storedFull.isEmpty()) return std::max<qint64>(fileBytes, 0);
-    const QSize needed = settings.fullSize ? QSize() : platform::jpegNeededSize(storedFull, {settings.longSide, {}});
+    const QSize needed = settings.fullSize ? QSize() : platform::jpegNeededSize(storedFull, {settings.longSide, {}, {}});
     const qint64 m = platform::jpegScaleEighths(storedFull, needed);
     const qint64 decoded = ((storedFull.width() * m + 7) / 8) * ((storedFull.height() * m + 7) / 8);
     const qint64 proxy = settings.fullSize ? decoded : qint64(settings.longSide) * settings.longSide;
