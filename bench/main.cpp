@@ -3,6 +3,7 @@
 //   pelbench run <corpus folder> [work folder]   the full run (scripts/bench)
 //   pelbench ci                                  the same on two generated photos
 //   pelbench screens <proxy folder>              only the screen composition figures
+//   pelbench dump <corpus> <work> [photos]       only the card dump figures
 //   pelbench build <folder> <threads>            (internal) one proxy pass, timed, with peak memory
 //   pelbench build-full <folder>...              (internal) the same at full size, one pass per folder at once
 #include "Measure.h"
@@ -622,16 +623,13 @@ void gridDuringDumpFigure(const CardDump& dump, const QString& proxyFolder)
     const double quietBefore = medianMs(11, compose);
 
     DumpView view;
-    double slowest = 0;
-    int composed = 0;
+    std::vector<double> during;
     QTimer again;   // one composition after another, with the events between them
     QObject::connect(&again, &QTimer::timeout, [&] {
         const bool converting = view.passStart > 0 && view.arrivals < dump.count();
         const double start = nowMs();
         compose();
-        if (!converting) return;
-        slowest = std::max(slowest, nowMs() - start);
-        ++composed;
+        if (converting) during.push_back(nowMs() - start);
     });
     again.start(0);
     if (!dumpCard(dump, view)) {
@@ -640,10 +638,26 @@ void gridDuringDumpFigure(const CardDump& dump, const QString& proxyFolder)
     }
     again.stop();
     const double quiet = (quietBefore + medianMs(11, compose)) / 2;
+    if (during.empty()) {
+        reportLine("grid screen during a card dump: the dump was over before a composition");
+        return;
+    }
+    std::sort(during.begin(), during.end());
     reportRatio(QStringLiteral("three-per-row grid screen 1920x1080 during a card dump of %1 photos: the slowest of %2 "
-                               "compositions vs the same with no dump (median)")
-                    .arg(dump.count()).arg(composed),
-                slowest, quiet, 2.0);
+                               "compositions (their median %3 ms) vs the same with no dump (median)")
+                    .arg(dump.count()).arg(during.size()).arg(during[during.size() / 2], 0, 'f', 1),
+                during.back(), quiet, 2.0);
+}
+
+// Links to the corpus's photos in the work folder: proxies go beside them, never into the corpus.
+QString linkCorpus(const QString& source, const QString& work)
+{
+    const QString linked = QDir(work).filePath("src");
+    QDir(linked).removeRecursively();
+    QDir().mkpath(linked);
+    for (const QString& photo : intake::photosIn(source))
+        QFile::link(photo, QDir(linked).filePath(QFileInfo(photo).fileName()));
+    return linked;
 }
 
 int runCommand(const QString& source, QString work, int dumpSize = 200)
@@ -651,12 +665,7 @@ int runCommand(const QString& source, QString work, int dumpSize = 200)
     QTemporaryDir tmp;
     if (work.isEmpty()) work = tmp.path();
     QDir().mkpath(work);
-    // Proxies go beside links to the corpus, never into the corpus itself.
-    const QString linked = QDir(work).filePath("src");
-    QDir(linked).removeRecursively();
-    QDir().mkpath(linked);
-    for (const QString& photo : intake::photosIn(source))
-        QFile::link(photo, QDir(linked).filePath(QFileInfo(photo).fileName()));
+    const QString linked = linkCorpus(source, work);
 
     proxyFigures(linked, work);
     fullSizeFigure(linked, work);
@@ -666,6 +675,18 @@ int runCommand(const QString& source, QString work, int dumpSize = 200)
     QStringList candidates = intake::photosIn(linked).filter(QStringLiteral("rotated"));
     if (candidates.isEmpty()) candidates = intake::photosIn(linked);
     if (!candidates.isEmpty()) latencyFigure(candidates.first(), work);
+    const CardDump dump(intake::photosIn(linked), work, dumpSize);
+    cardDumpFigure(dump);
+    gridDuringDumpFigure(dump, intake::proxyFolderOf(linked));
+    return 0;
+}
+
+// Only the card dump's figures, on proxies built first.
+int dumpCommand(const QString& source, const QString& work, int dumpSize)
+{
+    QDir().mkpath(work);
+    const QString linked = linkCorpus(source, work);
+    intake::ThumbUpdate(kLongSide, kQuality).ProxyStart(linked);
     const CardDump dump(intake::photosIn(linked), work, dumpSize);
     cardDumpFigure(dump);
     gridDuringDumpFigure(dump, intake::proxyFolderOf(linked));
@@ -709,10 +730,12 @@ int main(int argc, char** argv)
     if (command == "run" && args.size() >= 2) return runCommand(args[1], args.value(2));
     if (command == "make-rotated" && args.size() >= 2) return makeRotatedCommand(args[1], args.value(2, "3").toInt());
     if (command == "ci") return ciCommand();
+    if (command == "dump" && args.size() >= 3) return dumpCommand(args[1], args[2], args.value(3, "200").toInt());
     if (command == "screens" && args.size() >= 2) {
         screenFigures(args[1]);
         return 0;
     }
-    std::fprintf(stderr, "usage: pelbench run <corpus> [work] | ci | screens <proxy folder> | make-rotated <corpus> [count] | build <folder> <threads>\n");
+    std::fprintf(stderr, "usage: pelbench run <corpus> [work] | ci | screens <proxy folder> | dump <corpus> <work> [photos] | "
+                         "make-rotated <corpus> [count] | build <folder> <threads>\n");
     return 2;
 }
