@@ -213,8 +213,11 @@ int removeStaleProxies(const QString& sourceFolder, bool* proxyFolderIsLink)
     // link put in its place meanwhile is not followed either.
     const platform::FileHandle proxies(::open(proxyPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!proxies) {
-        struct stat st {};
-        if (proxyFolderIsLink && ::lstat(proxyPath.constData(), &st) == 0 && S_ISLNK(st.st_mode)) *proxyFolderIsLink = true;
+        // Told only of a link that proxies are written through; a broken one is told by the pass.
+        struct stat link {}, folder {};
+        if (proxyFolderIsLink && ::lstat(proxyPath.constData(), &link) == 0 && S_ISLNK(link.st_mode)
+            && ::stat(proxyPath.constData(), &folder) == 0 && S_ISDIR(folder.st_mode))
+            *proxyFolderIsLink = true;
         return 0;
     }
     // The whole listing first, so that deleting never shifts what is still to be looked at.
