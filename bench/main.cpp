@@ -3,6 +3,7 @@
 //   pelbench run <corpus folder> [work folder]   the full run (scripts/bench)
 //   pelbench ci                                  the same on two generated photos
 //   pelbench screens <proxy folder>              only the screen composition figures
+//   pelbench dump <corpus> <work> [photos]       only the card dump figures
 //   pelbench build <folder> <threads>            (internal) one proxy pass, timed, with peak memory
 //   pelbench build-full <folder>...              (internal) the same at full size, one pass per folder at once
 #include "Measure.h"
@@ -369,6 +370,22 @@ void screenFigures(const QString& proxyFolder)
     }
 }
 
+// A set as an event runs it: three photos a row, two rows, shadows and captions on a backing.
+ShowSettings ordinaryGridSettings()
+{
+    ShowSettings s;
+    s.Columns = 3;
+    s.Rows = 2;
+    s.Shrink = 10;
+    s.Header = 40;
+    s.FileName = true;
+    s.DropShadow = true;
+    s.TextSize = 24;
+    s.TextbackingVal = true;
+    s.TextAlign = "Left";
+    return s;
+}
+
 // Settings sets with absurd stored numbers (typed or damaged) compose every screen kind in about
 // the time of an ordinary set: the worst of them against an ordinary decorated set, on the same
 // proxies. A caption drawn at the editor's largest size (where a larger stored one is drawn) costs
@@ -384,16 +401,7 @@ void absurdSettingsFigure(const QString& proxyFolder)
     std::vector<platform::FolderItem> files(1);   // the empty entry first, as a show's list has it
     for (int i = 0; i < 6; ++i) files.emplace_back(proxies[i % proxies.size()].toStdString());
     const ScreenDecorations decorations = projectDecorations();
-    ShowSettings ordinary;
-    ordinary.Columns = 3;
-    ordinary.Rows = 2;
-    ordinary.Shrink = 10;
-    ordinary.Header = 40;
-    ordinary.FileName = true;
-    ordinary.DropShadow = true;
-    ordinary.TextSize = 24;
-    ordinary.TextbackingVal = true;
-    ordinary.TextAlign = "Left";
+    const ShowSettings ordinary = ordinaryGridSettings();
     // What the show holds after reading such rows (a stored shrink below 0 is read as none).
     const struct {
         const char* name;
@@ -487,9 +495,35 @@ void latencyFigure(const QString& photo, const QString& work)
     reportRatio("arrival latency beyond the 1.0 s watch latency vs one proxy build", beyond, build, 1.5);
 }
 
-// A card dump: `count` photos copied at once into a watched show folder. The passes' time from the
-// first report to the last rescan, against one pass that builds the same proxies; and the longest
-// the main thread went without running a 30 ms timer meanwhile, against the fade's 30 ms period.
+// A card of photos copied from the corpus once, and the show folder it is dumped into: all at once,
+// as a photographer empties a card.
+struct CardDump {
+    QString card, watched;
+    QStringList names;
+    CardDump(const QStringList& photos, const QString& work, int count)
+        : card(QDir(work).filePath("card")), watched(QDir(work).filePath("card-dump"))
+    {
+        QDir(card).removeRecursively();
+        QDir().mkpath(card);
+        for (int i = 0; i < count && !photos.isEmpty(); ++i) {
+            names << QStringLiteral("DSC_%1.jpg").arg(i, 4, 10, QChar('0'));
+            QFile::copy(photos[i % photos.size()], QDir(card).filePath(names.last()));
+        }
+        warmCache(intake::photosIn(card));
+    }
+    ~CardDump()
+    {
+        QDir(card).removeRecursively();
+        QDir(watched).removeRecursively();
+    }
+    CardDump(const CardDump&) = delete;
+    CardDump& operator=(const CardDump&) = delete;
+    int count() const { return int(names.size()); }
+};
+
+constexpr int kWatchLatency = 1000;
+
+// What a card dump's folder reports do, as a show window would see them.
 struct DumpView : intake::FolderUpdateView {
     QString showFolder;
     double passStart = 0, inUpdates = 0, lastRescan = 0;
@@ -505,43 +539,41 @@ struct DumpView : intake::FolderUpdateView {
     }
 };
 
-void cardDumpFigure(const QStringList& photos, const QString& work, int count)
+// Dumps the card into a newly chosen show folder under a folder watch and runs the event loop
+// until every photo has its proxy and the watch has stayed quiet for a while. False when the
+// watch did not start.
+bool dumpCard(const CardDump& dump, DumpView& view)
 {
-    constexpr int kWatchLatency = 1000;
-    constexpr int kFadePeriod = 30;
-    if (photos.isEmpty()) return;
-    const QString card = QDir(work).filePath("card");
-    const QString watched = QDir(work).filePath("card-dump");
-    QDir(card).removeRecursively();
-    QDir(watched).removeRecursively();
-    QDir().mkpath(card);
-    QDir().mkpath(watched + "/proxy");   // the show's folder was chosen before the dump
-    QStringList names;
-    for (int i = 0; i < count; ++i) {
-        names << QStringLiteral("DSC_%1.jpg").arg(i, 4, 10, QChar('0'));
-        QFile::copy(photos[i % photos.size()], QDir(card).filePath(names.last()));
-    }
-    warmCache(intake::photosIn(card));
+    QDir(dump.watched).removeRecursively();
+    QDir().mkpath(dump.watched + "/proxy");   // the show's folder was chosen before the dump
+    view.showFolder = dump.watched + "/proxy";
+    intake::FSEvents watch(dump.watched, kWatchLatency);
+    watch.setShowState([&] { return intake::FSEvents::ShowState {dump.watched, kLongSide, kQuality}; });
+    watch.setView([&]() -> intake::FolderUpdateView* { return &view; });
+    if (!watch.Start()) return false;
+    for (const QString& name : dump.names) QFile::copy(QDir(dump.card).filePath(name), QDir(dump.watched).filePath(name));
+    runEventsUntil([&] { return view.arrivals >= dump.count() && nowMs() - view.lastRescan > 3 * kWatchLatency; }, 300000);
+    return true;
+}
 
+// The card dump's passes, from the first report to the last rescan, against one pass that builds
+// the same proxies; and the longest the main thread went without running a 30 ms timer meanwhile,
+// against the fade's 30 ms period.
+void cardDumpFigure(const CardDump& dump)
+{
+    constexpr int kFadePeriod = 30;
+    if (dump.count() == 0) return;
     // The reference pass runs before and after the dump; their mean evens out a machine that
     // speeds up or slows down meanwhile.
     const auto referencePass = [&] {
-        QDir(intake::proxyFolderOf(card)).removeRecursively();
+        QDir(intake::proxyFolderOf(dump.card)).removeRecursively();
         const double start = nowMs();
-        intake::ThumbUpdate(kLongSide, kQuality).ProxyStart(card);
+        intake::ThumbUpdate(kLongSide, kQuality).ProxyStart(dump.card);
         return nowMs() - start;
     };
     double onePass = referencePass();
 
     DumpView view;
-    view.showFolder = watched + "/proxy";
-    intake::FSEvents watch(watched, kWatchLatency);
-    watch.setShowState([&] { return intake::FSEvents::ShowState {watched, kLongSide, kQuality}; });
-    watch.setView([&]() -> intake::FolderUpdateView* { return &view; });
-    if (!watch.Start()) {
-        reportLine("card dump: the folder watch did not start");
-        return;
-    }
     // The fade's timer, standing in for everything the main thread must keep doing meanwhile.
     double lastTick = 0, longestGap = 0;
     QTimer fade;
@@ -552,21 +584,80 @@ void cardDumpFigure(const QStringList& photos, const QString& work, int count)
         lastTick = now;
     });
     fade.start(kFadePeriod);
-    for (const QString& name : names) QFile::copy(QDir(card).filePath(name), QDir(watched).filePath(name));
-    // Done once every photo has its proxy and the watch has stayed quiet for a while.
-    runEventsUntil([&] { return view.arrivals >= count && nowMs() - view.lastRescan > 3 * kWatchLatency; }, 300000);
+    if (!dumpCard(dump, view)) {
+        reportLine("card dump: the folder watch did not start");
+        return;
+    }
     fade.stop();
     onePass = (onePass + referencePass()) / 2;
     reportRatio(QStringLiteral("card dump: folder passes for %1 photos copied in at once, first report to last rescan "
                                "(folder passes: %2) vs one pass")
-                    .arg(count).arg(view.passes),
+                    .arg(dump.count()).arg(view.passes),
                 view.inUpdates, onePass, 1.2);
     reportRatio(QStringLiteral("card dump, longest main-thread stall: %1 photos copied in at once, longest time between two "
                                "ticks of a %2 ms timer vs the fade's %2 ms period")
-                    .arg(count).arg(kFadePeriod),
+                    .arg(dump.count()).arg(kFadePeriod),
                 longestGap, kFadePeriod, 5);
-    QDir(card).removeRecursively();
-    QDir(watched).removeRecursively();
+}
+
+// The audience screen keeps its pace through a card dump: the show's thread composes a
+// three-per-row grid screen again and again while the workers convert the dump; its slowest
+// composition against the same composition with no dump running. The workers share the cores with
+// the show's thread, so it is their priority that decides how long the show waits for a core.
+void gridDuringDumpFigure(const CardDump& dump, const QString& proxyFolder)
+{
+    const QStringList proxies = intake::photosIn(proxyFolder);
+    if (dump.count() == 0 || proxies.isEmpty()) {
+        reportLine("grid screen during a card dump: no photo or proxy, skipped");
+        return;
+    }
+    std::vector<platform::FolderItem> files(1);   // the empty entry first, as a show's list has it
+    for (int i = 0; i < 6; ++i) files.emplace_back(proxies[i % proxies.size()].toStdString());
+    const ScreenSetup setup {ordinaryGridSettings(), projectDecorations(), 1920, 1080, false};
+    const auto compose = [&] {
+        int index = 1, rows = 2;
+        GridShow show {files, index, rows, setup};
+        return AddRowGrid(show);
+    };
+    if (compose().isNull()) reportLine("grid screen during a card dump: composition gave no picture");
+    const double quietBefore = medianMs(11, compose);
+
+    DumpView view;
+    std::vector<double> during;
+    QTimer again;   // one composition after another, with the events between them
+    QObject::connect(&again, &QTimer::timeout, [&] {
+        const bool converting = view.passStart > 0 && view.arrivals < dump.count();
+        const double start = nowMs();
+        compose();
+        if (converting) during.push_back(nowMs() - start);
+    });
+    again.start(0);
+    if (!dumpCard(dump, view)) {
+        reportLine("grid screen during a card dump: the folder watch did not start");
+        return;
+    }
+    again.stop();
+    const double quiet = (quietBefore + medianMs(11, compose)) / 2;
+    if (during.empty()) {
+        reportLine("grid screen during a card dump: the dump was over before a composition");
+        return;
+    }
+    std::sort(during.begin(), during.end());
+    reportRatio(QStringLiteral("three-per-row grid screen 1920x1080 during a card dump of %1 photos: the slowest of %2 "
+                               "compositions (their median %3 ms) vs the same with no dump (median)")
+                    .arg(dump.count()).arg(during.size()).arg(during[during.size() / 2], 0, 'f', 1),
+                during.back(), quiet, 2.0);
+}
+
+// Links to the corpus's photos in the work folder: proxies go beside them, never into the corpus.
+QString linkCorpus(const QString& source, const QString& work)
+{
+    const QString linked = QDir(work).filePath("src");
+    QDir(linked).removeRecursively();
+    QDir().mkpath(linked);
+    for (const QString& photo : intake::photosIn(source))
+        QFile::link(photo, QDir(linked).filePath(QFileInfo(photo).fileName()));
+    return linked;
 }
 
 int runCommand(const QString& source, QString work, int dumpSize = 200)
@@ -574,12 +665,7 @@ int runCommand(const QString& source, QString work, int dumpSize = 200)
     QTemporaryDir tmp;
     if (work.isEmpty()) work = tmp.path();
     QDir().mkpath(work);
-    // Proxies go beside links to the corpus, never into the corpus itself.
-    const QString linked = QDir(work).filePath("src");
-    QDir(linked).removeRecursively();
-    QDir().mkpath(linked);
-    for (const QString& photo : intake::photosIn(source))
-        QFile::link(photo, QDir(linked).filePath(QFileInfo(photo).fileName()));
+    const QString linked = linkCorpus(source, work);
 
     proxyFigures(linked, work);
     fullSizeFigure(linked, work);
@@ -589,7 +675,21 @@ int runCommand(const QString& source, QString work, int dumpSize = 200)
     QStringList candidates = intake::photosIn(linked).filter(QStringLiteral("rotated"));
     if (candidates.isEmpty()) candidates = intake::photosIn(linked);
     if (!candidates.isEmpty()) latencyFigure(candidates.first(), work);
-    cardDumpFigure(intake::photosIn(linked), work, dumpSize);
+    const CardDump dump(intake::photosIn(linked), work, dumpSize);
+    cardDumpFigure(dump);
+    gridDuringDumpFigure(dump, intake::proxyFolderOf(linked));
+    return 0;
+}
+
+// Only the card dump's figures, on proxies built first.
+int dumpCommand(const QString& source, const QString& work, int dumpSize)
+{
+    QDir().mkpath(work);
+    const QString linked = linkCorpus(source, work);
+    intake::ThumbUpdate(kLongSide, kQuality).ProxyStart(linked);
+    const CardDump dump(intake::photosIn(linked), work, dumpSize);
+    cardDumpFigure(dump);
+    gridDuringDumpFigure(dump, intake::proxyFolderOf(linked));
     return 0;
 }
 
@@ -630,10 +730,12 @@ int main(int argc, char** argv)
     if (command == "run" && args.size() >= 2) return runCommand(args[1], args.value(2));
     if (command == "make-rotated" && args.size() >= 2) return makeRotatedCommand(args[1], args.value(2, "3").toInt());
     if (command == "ci") return ciCommand();
+    if (command == "dump" && args.size() >= 3) return dumpCommand(args[1], args[2], args.value(3, "200").toInt());
     if (command == "screens" && args.size() >= 2) {
         screenFigures(args[1]);
         return 0;
     }
-    std::fprintf(stderr, "usage: pelbench run <corpus> [work] | ci | screens <proxy folder> | make-rotated <corpus> [count] | build <folder> <threads>\n");
+    std::fprintf(stderr, "usage: pelbench run <corpus> [work] | ci | screens <proxy folder> | dump <corpus> <work> [photos] | "
+                         "make-rotated <corpus> [count] | build <folder> <threads>\n");
     return 2;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "editor/SettingsRow.h"
@@ -99,7 +100,8 @@ public:
     void TextColor();
     void DrawText();
 
-    // Loads the set Items.GetSettingsID into the controls (nothing when it is not found).
+    // Loads the set Items.GetSettingsID into the controls (nothing when it is not found); a save in
+    // edit mode updates that set only while it keeps the ID and name it has now.
     void GetSettings();
     // The same steps for a row in hand, in the load's order, the controls' handlers following.
     void loadRow(const StoredSettings& stored);
@@ -109,7 +111,8 @@ public:
     bool SettingsList() const;
     // Writes the set (update in edit mode, else the name test and insert), refills the operator
     // window's settings lists and closes the window. A failure is reported and the window stays
-    // open with everything entered. True when the set was written.
+    // open with everything entered; so is an edited set that was deleted or renamed since it was
+    // loaded, or never loaded. True when the set was written.
     bool SaveSettings();
     // Writes and commits the Wizard flag; a failure is reported and rolled back.
     static bool storeWizardFlag(bool on);
@@ -177,6 +180,13 @@ private:
     void appendFontBlock(const std::string& first);
     void selectStoredFont();
     void setAlignment(const std::string& stored);
+
+    // The stored set GetSettings loaded, as it was then: the save updates that set and no other.
+    struct OpenedSet {
+        std::string id;
+        std::string name;
+    };
+    std::optional<OpenedSet> opened_;
 };
 
 // The caption font size the editor keeps: the lenient number of the text, within 5 to 300.

@@ -114,7 +114,10 @@ void SettingsForm::loadRow(const StoredSettings& stored)
 void SettingsForm::GetSettings()
 {
     const std::optional<StoredSettings> stored = readStoredSettings(*PrefsModule::PelSettingsDB, Items::GetSettingsID);
-    if (stored) loadRow(*stored);
+    opened_.reset();
+    if (!stored) return;
+    opened_ = OpenedSet{Items::GetSettingsID, stored->row.SettingsName};
+    loadRow(*stored);
 }
 
 SettingsRow SettingsForm::currentRow() const
@@ -165,8 +168,10 @@ bool SettingsForm::SaveSettings()
     platform::Database& db = *PrefsModule::PelSettingsDB;
     const SettingsRow row = currentRow();
     if (Items::UpdatePrefs) {
-        // An update that writes nothing (the set was deleted meanwhile) is no save either.
-        if (!updateSettingsRow(db, Items::GetSettingsID, row)) {
+        // Another copy of the program may have deleted or renamed the set meanwhile, and SQLite
+        // gives a deleted set's ID to the next new one: an update that finds the set as it was
+        // loaded writes nothing, and is no save either.
+        if (!opened_ || !updateSettingsRow(db, opened_->id, opened_->name, row)) {
             if (db.Error()) PrefsModule::DisplayDatabaseError(db, true);
             else db.Rollback();
             platform::MsgBox("something went wrong. No items added");

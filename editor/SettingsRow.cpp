@@ -122,7 +122,7 @@ bool insertSettingsRow(platform::Database& db, const SettingsRow& row)
     return db.InsertRecord("Setup", settingsColumns(row)) && !db.Error();
 }
 
-bool updateSettingsRow(platform::Database& db, std::string_view id, const SettingsRow& row)
+bool updateSettingsRow(platform::Database& db, std::string_view id, std::string_view openedName, const SettingsRow& row)
 {
     const auto columns = settingsColumns(row);
     std::string sql = "UPDATE Setup SET ";
@@ -132,8 +132,10 @@ bool updateSettingsRow(platform::Database& db, std::string_view id, const Settin
         sql += columns[i].first + " = ?";   // names from the fixed list above, never from input
         params.push_back(columns[i].second);
     }
-    sql += " WHERE ID = ?";
+    // A row without a name was read as an empty one.
+    sql += " WHERE ID = ? AND IFNULL(SettingsName, '') = ?";
     params.emplace_back(id);
+    params.emplace_back(openedName);
     return db.SQLExecute(sql, params) && !db.Error() && db.changes() == 1;
 }
 

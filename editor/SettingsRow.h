@@ -78,10 +78,12 @@ std::optional<StoredSettings> readStoredSettings(platform::Database& db, std::st
 // select counts as free, as the insert that follows then reports the failure.
 bool settingsNameTaken(platform::Database& db, std::string_view name);
 
-// Writes without committing; false when the database reports an error. An update that changes no
-// row (the set was deleted meanwhile, or the ID names none) is a failure too.
+// Writes without committing; false when the database reports an error. The update writes over the
+// set of this ID only while it still has the name it had when it was read (openedName): a set
+// deleted or renamed meanwhile, or another set that took over its ID, is left alone. An update
+// that changes no row is a failure too.
 bool insertSettingsRow(platform::Database& db, const SettingsRow& row);
-bool updateSettingsRow(platform::Database& db, std::string_view id, const SettingsRow& row);
+bool updateSettingsRow(platform::Database& db, std::string_view id, std::string_view openedName, const SettingsRow& row);
 
 // The wizard flag of table Wizard ("True" or "False"), written whether or not its row exists.
 // Without committing; false when the database reports an error.

@@ -103,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ThumbResizeJPG(QByteArrayView(edited->HoldingImage.data(), qsizetype(edited->HoldingImage.size())), 60, 60);
 
     // The show's read by name; a name stored as bytes is no text and finds no set.
-    const std::optional<ShowSettings> settings = readShowSettings(f.db, edited->SettingsName);
+    const QSize screen = record.portrait ? QSize(record.screenHeight, record.screenWidth)
+                                         : QSize(record.screenWidth, record.screenHeight);
+    const std::optional<ShowSettings> settings = readShowSettings(f.db, edited->SettingsName, screen);
     if (!settings) return 0;
 
     const ScreenSetup setup {*settings, f.decorations, record.screenWidth, record.screenHeight, record.portrait};

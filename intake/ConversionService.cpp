@@ -1,17 +1,40 @@
 #include "intake/ConversionService.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace intake {
 
+Q_DECLARE_LOGGING_CATEGORY(lcIntake)
+
 namespace {
+
+// The lowest priority there is: the show's thread gets the CPU whenever it wants it, and the
+// conversions still take every core it leaves idle.
+constexpr int kWorkerNiceness = 19;
+
+// On the worker itself: a thread's nice value is its own on Linux, and the main thread keeps its.
+void giveWayToTheShow()
+{
+    if (::setpriority(PRIO_PROCESS, id_t(::gettid()), kWorkerNiceness) == 0) return;
+    const int why = errno;
+    // The conversions run on at the show's priority; one line tells why the show may stutter.
+    static std::atomic_flag told = ATOMIC_FLAG_INIT;
+    if (!told.test_and_set())
+        qCWarning(lcIntake, "The conversion workers run at the show's priority: lowering theirs failed: %s", std::strerror(why));
+}
 
 int cores() { return std::max(1, QThread::idealThreadCount()); }
 
@@ -193,6 +216,7 @@ std::optional<ConversionService::Next> ConversionService::takeNext()
 
 void ConversionService::work()
 {
+    giveWayToTheShow();
     std::unique_lock lock(lock_);
     for (;;) {
         std::optional<Next> next;

@@ -21,7 +21,8 @@ namespace intake {
 // The one set of worker threads and the one memory budget of every proxy conversion in the
 // process: both shows' folder reports and the first build at folder choice. Passes hand their
 // conversions in as batches; the workers take from the batches in turn, so that no pass starves
-// another, and every conversion leases its pixels from the same budget.
+// another, and every conversion leases its pixels from the same budget. The workers run at the
+// lowest scheduling priority, so that the show's thread wins the CPU whenever both want it.
 class ConversionService {
 public:
     // What all conversions running at once may hold (the full-size proxies of a card dump too).

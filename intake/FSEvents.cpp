@@ -1,6 +1,7 @@
 #include "intake/FSEvents.h"
 
 #include "intake/FolderUpdate.h"
+#include "intake/PhotoFiles.h"
 #include "intake/ThumbUpdate.h"
 #include "settings/Items.h"
 
@@ -71,9 +72,33 @@ void FSEvents::Event_Callback(int index, int count, const QString&, int, quint64
     runFolderUpdates();
 }
 
+void FSEvents::catchUp()
+{
+    const QString folder = showState().watchedFolder;
+    if (folder.isEmpty() || !hasPhotoWithoutProxy(folder)) return;
+    updateDue_ = true;
+    runFolderUpdates();
+}
+
+void FSEvents::setHeld(bool held)
+{
+    held_ = held;
+    if (!held_) runFolderUpdates();
+}
+
+FSEvents::Hold::Hold(FSEvents* watch) : watch_(watch)
+{
+    if (watch_) watch_->setHeld(true);
+}
+
+FSEvents::Hold::~Hold()
+{
+    if (watch_) watch_->setHeld(false);
+}
+
 void FSEvents::runFolderUpdates()
 {
-    if (update_) return;   // the update under way runs once more when it ends
+    if (update_ || held_) return;   // it runs once more when the update under way, or the hold, ends
     while (updateDue_) {
         updateDue_ = false;
         if (startOneUpdate()) return;

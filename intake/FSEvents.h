@@ -3,6 +3,7 @@
 #include "platform/FolderWatch.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -31,7 +32,8 @@ public:
     ~FSEvents() override;
 
     bool Start();
-    // Also ends the update under way: its conversions not begun are dropped.
+    // Also ends the update under way: its conversions not begun are dropped, for the show's next
+    // start to take up (catchUp).
     void Stop();
     // Watches folder from now on instead of the folder before, started; false when the watch
     // cannot start there.
@@ -54,6 +56,23 @@ public:
     // folded into it.
     bool updating() const { return update_ != nullptr; }
 
+    // One update at once, as a report would start it, when the watched folder holds photos
+    // without proxies: a dump while the show was stopped, or a pass that a stop or a new folder
+    // cut short. Nothing when every photo has its proxy.
+    void catchUp();
+
+    // While one lives, reports start no update: they fold into one that starts when it goes.
+    class Hold {
+    public:
+        explicit Hold(FSEvents* watch);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        QPointer<FSEvents> watch_;
+    };
+
 protected:
     FSEvents(int show, const QString& folder, int latencyMs, QObject* parent);
 
@@ -63,6 +82,7 @@ private:
     bool startOneUpdate();
     void updateEnded(quint64 number);
     void endUpdate();
+    void setHeld(bool held);
 
     int show_;
     std::unique_ptr<platform::FolderWatch> watch_;
@@ -70,6 +90,7 @@ private:
     std::function<ShowState()> state_;
     std::function<FolderUpdateView*()> view_;
     bool updateDue_ = false;
+    bool held_ = false;
     std::unique_ptr<ThumbUpdate> update_;
     quint64 updates_ = 0;   // updates started
 };

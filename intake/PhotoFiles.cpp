@@ -98,6 +98,21 @@ QString proxyPathFor(const QString& photoPath)
     return QDir(proxyFolderOf(photo.absolutePath())).filePath(photo.fileName());
 }
 
+QSet<QString> proxyNames(const QString& sourceFolder)
+{
+    QSet<QString> names;
+    for (const QFileInfo& entry : folderListing(proxyFolderOf(sourceFolder))) names.insert(entry.fileName());
+    return names;
+}
+
+bool hasPhotoWithoutProxy(const QString& sourceFolder)
+{
+    const QSet<QString> proxies = proxyNames(sourceFolder);
+    const QFileInfoList entries = folderListing(sourceFolder);
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const QFileInfo& entry) { return isPhoto(entry) && !proxies.contains(entry.fileName()); });
+}
+
 std::string proxyFolderProblem(const QString& sourceFolder)
 {
     const QByteArray path = QFile::encodeName(proxyFolderOf(sourceFolder));

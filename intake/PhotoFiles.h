@@ -1,6 +1,7 @@
 #pragma once
 #include <QFileInfo>
 #include <QFileInfoList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -28,6 +29,11 @@ QStringList photosWithUndecodableNames(const QString& folder);
 // The proxy of a photo: the same name in the "proxy" sub-folder of the photo's folder.
 QString proxyFolderOf(const QString& sourceFolder);
 QString proxyPathFor(const QString& photoPath);
+// The names of every entry of the source folder's "proxy" folder: a photo with an entry of its
+// name there has its proxy.
+QSet<QString> proxyNames(const QString& sourceFolder);
+// True when a photo of the folder has no proxy yet.
+bool hasPhotoWithoutProxy(const QString& sourceFolder);
 // Makes the "proxy" child of the source folder when it is missing, then tells whether proxies
 // can be written in it: empty when they can, else the system's reason ("Permission denied",
 // "File exists", ...). Nothing else is ever made: a source folder that is gone (renamed or

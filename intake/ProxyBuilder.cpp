@@ -80,8 +80,7 @@ std::shared_ptr<ProxyBuilder::Pass> ProxyBuilder::beginPass(const QString& folde
     }
 
     pass->entries = folderListing(folder);
-    QSet<QString> proxies;
-    for (const QFileInfo& p : folderListing(proxyFolderOf(folder))) proxies.insert(p.fileName());
+    const QSet<QString> proxies = proxyNames(folder);
     const size_t count = size_t(pass->entries.size());
     pass->converting.assign(count, false);
     pass->results->state.assign(count, ConversionResults::Pending);

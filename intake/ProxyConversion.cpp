@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace intake {
@@ -80,7 +81,7 @@ Converted convertPhoto(const QString& photoPath, const ProxySettings& settings)
 qint64 conversionCost(QSize storedFull, qint64 fileBytes, const ProxySettings& settings)
 {
     if (storedFull.isEmpty()) return std::max<qint64>(fileBytes, 0);
-    const QSize needed = settings.fullSize ? QSize() : platform::jpegNeededSize(storedFull, {settings.longSide, {}});
+    const QSize needed = settings.fullSize ? QSize() : platform::jpegNeededSize(storedFull, {settings.longSide, {}, {}});
     const qint64 m = platform::jpegScaleEighths(storedFull, needed);
     const qint64 decoded = ((storedFull.width() * m + 7) / 8) * ((storedFull.height() * m + 7) / 8);
     const qint64 proxy = settings.fullSize ? decoded : qint64(settings.longSide) * settings.longSide;
@@ -199,19 +200,33 @@ ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings, 
     return result;
 }
 
-int removeStaleProxies(const QString& sourceFolder)
+int removeStaleProxies(const QString& sourceFolder, bool* proxyFolderIsLink)
 {
+    if (proxyFolderIsLink) *proxyFolderIsLink = false;
     // Without a readable source folder every proxy would look stale.
     const QFileInfo source(sourceFolder);
     if (!source.isDir() || !source.isReadable() || !source.isExecutable()) return 0;
     const QString proxyFolder = proxyFolderOf(sourceFolder);
+    const QByteArray proxyPath = QFile::encodeName(proxyFolder);
+    // A "proxy" that is a link may lead to the user's own photos, which are not ours to delete.
+    // The folder is opened without following a link, and deleted from through that handle, so a
+    // link put in its place meanwhile is not followed either.
+    const platform::FileHandle proxies(::open(proxyPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!proxies) {
+        // Told only of a link that proxies are written through; a broken one is told by the pass.
+        struct stat link {}, folder {};
+        if (proxyFolderIsLink && ::lstat(proxyPath.constData(), &link) == 0 && S_ISLNK(link.st_mode)
+            && ::stat(proxyPath.constData(), &folder) == 0 && S_ISDIR(folder.st_mode))
+            *proxyFolderIsLink = true;
+        return 0;
+    }
     // The whole listing first, so that deleting never shifts what is still to be looked at.
     const QFileInfoList entries = folderListing(proxyFolder);
     int removed = 0;
     for (const QFileInfo& entry : entries) {
         if (!isPhoto(entry) || hasEntryNamed(sourceFolder, entry.fileName())) continue;
         // One that cannot be deleted now is tried again at the next clean-up.
-        if (QFile::remove(entry.absoluteFilePath())) ++removed;
+        if (::unlinkat(proxies.fd(), QFile::encodeName(entry.fileName()).constData(), 0) == 0) ++removed;
     }
     return removed;
 }

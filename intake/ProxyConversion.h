@@ -61,7 +61,9 @@ void setConversionProbe(std::function<void(const QString& photoPath)> probe);
 
 // Deletes the proxies of `sourceFolder` whose photo is gone: entries of its "proxy" folder that
 // pass the photo rule and have no entry of the same name (of any kind) in the source folder.
-// Everything else in the proxy folder is left alone. Gives the number deleted.
-int removeStaleProxies(const QString& sourceFolder);
+// Everything else in the proxy folder is left alone. Gives the number deleted. A "proxy" that is
+// a symbolic link is written through but never deleted from: nothing is removed, and
+// proxyFolderIsLink (when given) tells so when the link leads to a folder.
+int removeStaleProxies(const QString& sourceFolder, bool* proxyFolderIsLink = nullptr);
 
 }

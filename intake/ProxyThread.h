@@ -13,6 +13,11 @@ public:
     // FullQuality1/2.
     explicit ProxyThread(int show);
     ProxyThread(int longSide, int qualitySetting, bool fullQuality);
+
+    // Runs to its end before it returns, but with this thread's event loop running meanwhile, so
+    // that a running show steps and fades through a build of seconds. What stopped the pass
+    // early (a folder that cannot be listed, a callback that threw) is thrown again here.
+    void ProxyStart(const QString& folder) override;
 };
 
 }

@@ -6,7 +6,6 @@
 #include "platform/Label.h"
 #include "platform/ProgressBar.h"
 #include "platform/Screens.h"
-#include "platform/Thread.h"
 #include "platform/WindowSystem.h"
 
 namespace intake {
@@ -25,7 +24,13 @@ ProxyWindow::ProxyWindow() : Window(Kind::MovableModal)
     ProxyProgress = new platform::ProgressBar(content(), "ProxyProgress", 20, 36, 164, 20);
     ProxyProgress->setMaximum(100);
     ProxyProgress->setValue(0);
+    // Its own copy of the menu's Quit shortcut would end the program under the build.
+    AddMenuHandler("FileQuit", [] { return true; });
 }
+
+// Only its build closes it (Close): closed earlier, it would let the operator's input through to
+// windows that must not be used before the build ends.
+bool ProxyWindow::Event_CancelClose(bool) { return true; }
 
 void ProxyWindow::Event_Close()
 {
@@ -71,8 +76,9 @@ void runFirstBuild(ProxyThread& builder, const QString& folder, platform::Window
     window.focusOnClose = focusAfter;
     centreOnMainScreen(window);
     window.ProxyProgress->setMaximum(count);
-    // The build runs on this thread: the window is put on the screen before it starts, and
-    // catches up after each entry, so the bar is seen to move.
+    // On the screen before the build starts. While it is up it is modal to the whole program: the
+    // event loop runs through the build, so the shows go on, but no click or key of the operator
+    // reaches another window.
     platform::ShowAndWaitExposed(window);
 
     ProxyBuilder::Hooks hooks;
@@ -82,8 +88,8 @@ void runFirstBuild(ProxyThread& builder, const QString& folder, platform::Window
         // The folder may have changed since it was counted.
         if (count != w->ProxyProgress->Maximum()) w->ProxyProgress->setMaximum(count);
         w->ProxyProgress->setValue(w->ProxyProgress->Value() + 1);
-        platform::CatchUpWithWindowSystem();
-        platform::Thread::Yield();
+        // Entries done together are still each shown.
+        w->ProxyProgress->repaint();
     };
     builder.setHooks(std::move(hooks));
     builder.ProxyStart(folder);

@@ -23,6 +23,7 @@ public:
     // The window that gets the focus back when this one closes (the operator window).
     QPointer<platform::Window> focusOnClose;
 
+    bool Event_CancelClose(bool appQuitting) override;
     void Event_Close() override;
 };
 
@@ -36,8 +37,9 @@ class ProxyThread;
 // The first proxy build over a chosen source folder, with the progress window: the "proxy"
 // sub-folder is made when missing, the window is centred on the main screen with one step of its
 // bar per entry of the folder (the "proxy" folder included), and every photo without a proxy gets
-// one. A photo that fails is skipped silently and the build goes on. The window is closed on every
-// way out, and then gives the focus to focusAfter.
+// one. A photo that fails is skipped silently and the build goes on. It returns when the build has
+// ended; meanwhile the event loop runs, and the progress window keeps the operator's input. The
+// window is closed on every way out, and then gives the focus to focusAfter.
 void runFirstBuild(ProxyThread& builder, const QString& folder, platform::Window* focusAfter);
 
 }

@@ -260,15 +260,23 @@ void SelectFolderWindow::NextBtn_Action()
     if (class SlideShowWindow* running = SlideShowWindowIfOpen(show); running && running->fs)
         if (!running->fs->WatchFolder(folder))
             qWarning("The folder watch of show %d could not move to %s", show, qPrintable(folder));
-
     {
-        ProxyThread builder(show);
-        runFirstBuild(builder, folder, &window);
+        // Folder reports wait for the build, as when it held the main thread: a photo it lists is
+        // no new arrival of either show (the other may watch the same folder), and what arrives
+        // meanwhile is taken by the update that follows.
+        const auto watchOf = [](int s) -> FSEvents* {
+            class SlideShowWindow* running = SlideShowWindowIfOpen(s);
+            return running ? running->fs : nullptr;
+        };
+        const FSEvents::Hold hold1(watchOf(1)), hold2(watchOf(2));
+        {
+            ProxyThread builder(show);
+            runFirstBuild(builder, folder, &window);
+        }
+        window.sourceOf(show) = chosen.Child("proxy");
+        // The show is not restarted, but from its next tick on it shows what the panel names.
+        if (class SlideShowWindow* running = SlideShowWindowIfOpen(show)) running->changeShowFolder(window.sourceOf(show));
     }
-
-    window.sourceOf(show) = chosen.Child("proxy");
-    // The show is not restarted, but from its next tick on it shows what the panel names.
-    if (class SlideShowWindow* running = SlideShowWindowIfOpen(show)) running->changeShowFolder(window.sourceOf(show));
     applyStartRuleAfterFolderChoice(window, show);
     Close();
     window.setTitle(ClosedTitle);

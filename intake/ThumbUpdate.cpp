@@ -27,6 +27,12 @@ QSet<QString>& loggedProxyFolders()
     return paths;
 }
 
+QSet<QString>& loggedProxyLinks()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
 }
 
 ThumbUpdate::ThumbUpdate() : ThumbUpdate(1, Items::MaxThumbSize1, Items::CompressionSet1) {}
@@ -112,7 +118,18 @@ void ThumbUpdate::proxyFolderChecked(const QString& proxyFolder, const std::stri
 
 int ThumbUpdate::CleanUp(const QString& folder)
 {
-    return removeStaleProxies(folder);
+    bool linked = false;
+    const int removed = removeStaleProxies(folder, &linked);
+    const QString link = QDir::cleanPath(QFileInfo(proxyFolderOf(folder)).absoluteFilePath());
+    if (!linked) {
+        loggedProxyLinks().remove(link);
+    } else if (!loggedProxyLinks().contains(link)) {
+        // Once per link: the user may well mean it, and every pass would say it again.
+        loggedProxyLinks().insert(link);
+        qCWarning(lcIntake, "Show %d: %s is a link to %s: proxies are written through it, but no stale proxy is deleted there",
+                  show_, qUtf8Printable(link), qUtf8Printable(QFileInfo(link).symLinkTarget()));
+    }
+    return removed;
 }
 
 }

@@ -17,7 +17,8 @@ public:
     // The same pass without holding the calling thread (startPass): the stale proxies are removed
     // when its conversions are done, then `ended` runs.
     void startUpdate(const QString& folder, std::function<void()> ended);
-    // Removes the proxies whose photo has left the folder; gives how many.
+    // Removes the proxies whose photo has left the folder; gives how many. A "proxy" that is a
+    // link is left alone, and logged once.
     int CleanUp(const QString& folder);
 
     // Photos whose failure has been logged and that have not succeeded since (for the tests).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "intake/FSEvents.h"
 #include "intake/SelectFolderWindow.h"
 #include "operator/CommandWindowLayout.h"
 #include "operator/MonitorRule.h"
@@ -210,7 +211,7 @@ void CommandWindow::bindHandlers()
 {
     for (int show : {1, 2}) {
         ShowPanel& p = panel(show);
-        p.StartSlideshowBtn->onAction = [this, show] { StartSlide(show); };
+        p.StartSlideshowBtn->onAction = [this, show] { StartSlideshowBtn_Action(show); };
         p.Playbtn->onAction = [this, show] { PlayPressed(show); };
         p.PrevBtn->onAction = [this, show] { PrevPressed(show); };
         p.NextBtn->onAction = [this, show] { NextPressed(show); };
@@ -471,6 +472,15 @@ void CommandWindow::StartSlide(int show)
     p.StartSlideshowBtn->setCaption("Stop");
     HideCommandWindowBtn->setEnabled(true);
     p.SlideSpeedArrows->setEnabled(true);
+}
+
+void CommandWindow::StartSlideshowBtn_Action(int show)
+{
+    StartSlide(show);
+    // Photos still without proxies (a dump while the show was stopped, a pass cut short) join it
+    // now as new arrivals. The start-up restore starts shows without this: a restored show reads
+    // the originals themselves.
+    if (class SlideShowWindow* window = existingShow(show); window && window->fs && isRunning(show)) window->fs->catchUp();
 }
 
 // The panel's controls once its show has stopped (its window closed).

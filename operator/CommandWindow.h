@@ -132,6 +132,9 @@ public:
     void StartSlide1() { StartSlide(1); }
     void StartSlide2() { StartSlide(2); }
     void StartSlide(int show);
+    // The operator's press of a panel's Start button (or Return on it): StartSlide, and a show
+    // that starts builds the proxies its watched folder lacks.
+    void StartSlideshowBtn_Action(int show);
     // Starts the show's window on the folder (its parent when it is a file); true when it started.
     bool run(const platform::FolderItem& folder) { return runShow(1, folder); }
     bool run1(const platform::FolderItem& folder) { return runShow(2, folder); }

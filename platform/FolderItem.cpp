@@ -1,5 +1,7 @@
 #include "platform/FolderItem.h"
 
+#include "platform/PlainFile.h"
+
 #include <QDir>
 #include <QStandardPaths>
 #include <QString>
@@ -7,8 +9,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +40,45 @@ bool nameBefore(const std::string& a, const std::string& b)
 FolderItem fromQt(const QString& path)
 {
     return path.isEmpty() ? FolderItem() : FolderItem(path.toStdString());
+}
+
+// Copies the regular file from into to (replacing a file there) and returns 0, or the system's error
+// number. Every read, write, the flush to the disk and the close are checked, and the copy's size
+// is compared with the file's: a full disk shows here, not later as a damaged file. A failed copy
+// is removed.
+int copyWhole(const std::string& from, const std::string& to)
+{
+    FileHandle in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!in) return errno;
+    struct stat source {};
+    if (::fstat(in.fd(), &source) != 0) return errno;
+    if (!S_ISREG(source.st_mode)) return ENOTSUP;
+    FileHandle out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, source.st_mode & 07777));
+    if (!out) return errno;
+
+    int error = 0;
+    off_t copied = 0;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(in.fd(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) error = errno;
+            break;
+        }
+        if (!writeAll(out.fd(), QByteArrayView(buffer.data(), n))) {
+            error = errno;
+            break;
+        }
+        copied += n;
+    }
+    struct stat written {};
+    if (!error && ::fsync(out.fd()) != 0) error = errno;
+    if (!error && ::fstat(out.fd(), &written) != 0) error = errno;
+    if (!error && (copied != source.st_size || written.st_size != source.st_size)) error = EIO;
+    if (::close(out.release()) != 0 && !error) error = errno;
+    if (error) ::unlink(to.c_str());
+    return error;
 }
 
 }
@@ -165,9 +211,7 @@ bool FolderItem::CopyFileTo(const FolderItem& destination) const
     }
     if (Directory()) return setError(EISDIR);
     if (!destination.Directory()) return setError(ENOTDIR);
-    std::error_code ec;
-    fs::copy_file(path_, fs::path(destination.path_) / Name(), fs::copy_options::overwrite_existing, ec);
-    return setError(ec ? ec.value() : 0);
+    return setError(copyWhole(path_, (fs::path(destination.path_) / Name()).string()));
 }
 
 bool FolderItem::Delete() const
@@ -178,8 +222,27 @@ bool FolderItem::Delete() const
     return setError(ec ? ec.value() : ENOENT);
 }
 
+void SettleHomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home) return;
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return;
+    if (found->pw_dir && *found->pw_dir) ::setenv("HOME", found->pw_dir, 1);
+}
+
+namespace {
+
+// Without a home Qt takes the root folder for it, and the settings would be written there.
+bool homeKnown() { return !qEnvironmentVariableIsEmpty("HOME"); }
+
+}
+
 FolderItem DocumentsFolder()
 {
+    if (!homeKnown()) return {};
     const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (path.isEmpty() || !QDir().mkpath(path)) return {};
     return fromQt(path);
@@ -187,6 +250,7 @@ FolderItem DocumentsFolder()
 
 FolderItem PreferencesFolder()
 {
+    if (!homeKnown()) return {};
     return fromQt(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 

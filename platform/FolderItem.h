@@ -44,7 +44,8 @@ public:
     bool CreateAsFolder() const;
     // Copies this file into the folder destination under the same name (replacing a file there).
     // A link reached through TrueItem is copied as a link (with the same target); any other link is
-    // copied as the file it points to.
+    // copied as the file it points to. A file's copy is whole or absent: every write, the flush to
+    // the disk and the close are checked and the sizes compared; a failed copy is removed.
     bool CopyFileTo(const FolderItem& destination) const;
     // Deletes the file, the link, or the folder when it is empty.
     bool Delete() const;
@@ -62,9 +63,14 @@ private:
     mutable int lastError_ = 0;
 };
 
-// The user's documents folder, created when missing; no item when it can be neither found nor made.
+// When HOME is unset or empty, sets it to the account's home folder from the password database, so
+// that everything reading HOME (Qt's standard folders, the font cache) agrees on one home. Call at
+// start-up, before any thread runs. Without such a folder HOME stays as it was.
+void SettleHomeFolder();
+// The user's documents folder, created when missing; no item when it can be neither found nor made,
+// and none without a home (HOME unset or empty).
 FolderItem DocumentsFolder();
-// The platform's preferences folder (the generic configuration folder).
+// The platform's preferences folder (the generic configuration folder); no item without a home.
 FolderItem PreferencesFolder();
 // The folder holding the running executable.
 FolderItem ExecutableFolder();

@@ -194,7 +194,10 @@ QSize jpegNeededSize(QSize full, const JpegScaleRequest& request)
         factor = std::max(factor, fit);
     }
     // Rounded up: a fraction of a pixel short would still mean an enlargement.
-    return QSize(int(std::ceil(full.width() * factor - 1e-9)), int(std::ceil(full.height() * factor - 1e-9)));
+    QSize needed(int(std::ceil(full.width() * factor - 1e-9)), int(std::ceil(full.height() * factor - 1e-9)));
+    if (request.stretchedTo.isValid())
+        needed = needed.expandedTo(request.stretchedTo.boundedTo(full));
+    return needed;
 }
 
 JpegDecoded decodeJpeg(QByteArrayView bytes, const JpegDecodeOptions& options)

@@ -19,8 +19,10 @@ inline constexpr qint64 kMaxJpegPixels = 300'000'000;
 struct JpegScaleRequest {
     int longSide = 0;   // > 0: the photo scaled to this long side must not be enlarged
     QSize box;          // valid: the photo fitted into this box must not be enlarged
+    QSize stretchedTo;  // valid: the picture stretched over this size (aspect not kept) must not be
+                        // enlarged in either direction
     // Nothing requested: full size.
-    bool isFull() const { return longSide <= 0 && !box.isValid(); }
+    bool isFull() const { return longSide <= 0 && !box.isValid() && !stretchedTo.isValid(); }
 };
 
 struct JpegDecoded {
@@ -53,7 +55,8 @@ std::optional<QSize> jpegSize(QByteArrayView bytes, std::string* error = nullptr
 // `needed` in both directions; 8 when even the full size is smaller.
 int jpegScaleEighths(QSize full, QSize needed);
 // The size below which a decode for the request must not go: the photo scaled to the long side,
-// or fitted into the box, keeping its aspect. Invalid (meaning full size) when nothing is asked.
+// or fitted into the box, keeping its aspect; and as large as the stretch's size in each direction
+// (within the full size). Invalid (meaning full size) when nothing is asked.
 QSize jpegNeededSize(QSize full, const JpegScaleRequest& request);
 
 // Baseline JFIF, 72 x 72 dots per inch, 4:2:0 below quality 90 and 4:4:4 from 90 on.

@@ -20,7 +20,11 @@ Label::Label(QWidget* parent, const std::string& name, int left, int top, int wi
 void Label::setText(const std::string& text)
 {
     text_ = text;
-    QLabel::setText(displayText(text));
+    // Line breaks at the end draw nothing under top-aligned text; shown, they would count as lines
+    // when a multi-line text is fitted to its place, and shrink it for nothing.
+    QString shown = displayText(text);
+    while (shown.endsWith(QLatin1Char('\n'))) shown.chop(1);
+    QLabel::setText(shown);
 }
 
 void Label::setBold(bool on)

@@ -1,6 +1,11 @@
 #include "platform/PopupMenu.h"
 
+#include <QFontInfo>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -73,6 +78,43 @@ int PopupMenu::FindRow(std::string_view text) const
     for (int row = 0; row < count(); ++row)
         if (!IsSeparator(row) && itemText(row).compare(qs(text), Qt::CaseInsensitive) == 0) found = row;
     return found;
+}
+
+QRect PopupMenu::textPlace() const
+{
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    // The style draws the text one pixel in from each side of its field.
+    return style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this).adjusted(1, 0, -1, 0);
+}
+
+QFont PopupMenu::shownFont() const
+{
+    QFont f = font();
+    const QString text = currentText();
+    const int room = textPlace().width();
+    auto width = [&] { return QFontMetrics(f).horizontalAdvance(text); };
+    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+    while (px > 8 && width() > room) f.setPixelSize(--px);
+    // Smaller than that is hard to read: what is still too wide is drawn narrower.
+    if (const int wide = width(); wide > room && room > 0) {
+        int stretch = std::max(1, 100 * room / wide);
+        f.setStretch(stretch);
+        while (stretch > 1 && width() > room) f.setStretch(--stretch);
+    }
+    return f;
+}
+
+void PopupMenu::paintEvent(QPaintEvent*)
+{
+    // As QComboBox paints itself, with the row's text in the font that shows it whole.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    painter.setFont(shownFont());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }
 
 }

@@ -35,6 +35,15 @@ public:
     // The last row whose text equals text, ignoring case; separators never match. -1 when none.
     int FindRow(std::string_view text) const;
 
+    // The font the closed menu shows its row in: the menu's own, made smaller (down to 8 pixels),
+    // then narrower, for a row too wide for the menu's text place, so that a long name is shown whole.
+    QFont shownFont() const;
+    // The closed menu's place for the row's text.
+    QRect textPlace() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void changed(int row);
     int current_ = -1;

@@ -1,5 +1,8 @@
 #include "settings/Items.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace Items {
@@ -19,7 +22,27 @@ bool FullQuality2 = false;
 bool UpdatePrefs = false;
 std::string GetSettingsID;
 
-bool MoveFiles(const platform::FolderItem& source, const platform::FolderItem& destination)
+namespace {
+
+// Keeps the first failure met, as what failed and the system's reason.
+bool failed(std::string* failure, const std::string& what, int code)
+{
+    if (failure && failure->empty()) *failure = what + ": " + std::strerror(code != 0 ? code : EIO) + ".";
+    return false;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Removes an item and everything in it; a link is removed itself, never what it points to.
+int32_t removeItem(const platform::FolderItem& item)
+{
+    if (item.isLink() || (item.Exists() && !item.Directory())) return item.Delete() ? 0 : item.LastErrorCode();
+    return DeleteEntireFolder(item, true);
+}
+
+}
+
+bool MoveFiles(const platform::FolderItem& source, const platform::FolderItem& destination, std::string* failure)
 {
     bool complete = true;
     for (int i = 1; i <= source.Count(); ++i) {
@@ -27,21 +50,36 @@ bool MoveFiles(const platform::FolderItem& source, const platform::FolderItem& d
         // would copy for ever.
         const platform::FolderItem item = source.TrueItem(i);
         if (item.isNull()) {
-            complete = false;
+            complete = failed(failure, "An item of " + quoted(source.AbsolutePath()) + " could not be read", ENOENT);
             continue;
         }
         if (item.Directory()) {
             const platform::FolderItem folder = destination.Child(item.Name());
             if (!folder.CreateAsFolder() && !folder.Directory()) {
-                complete = false;
+                complete = failed(failure, "The folder " + quoted(item.Name()) + " could not be made", folder.LastErrorCode());
                 continue;
             }
-            if (!MoveFiles(item, folder)) complete = false;
+            if (!MoveFiles(item, folder, failure)) complete = false;
         } else if (!item.CopyFileTo(destination)) {
-            complete = false;
+            complete = failed(failure, quoted(item.Name()) + " could not be copied", item.LastErrorCode());
         }
     }
     return complete;
+}
+
+bool CopyFolderWhole(const platform::FolderItem& source, const platform::FolderItem& destination, std::string* failure)
+{
+    const platform::FolderItem partial = destination.Parent().Child("." + destination.Name() + ".partial");
+    // A run that ended in the middle of a copy left this; it is never taken for a copy.
+    if (const int32_t code = removeItem(partial))
+        return failed(failure, "The unfinished copy " + quoted(partial.AbsolutePath()) + " could not be removed", code);
+    if (!partial.CreateAsFolder())
+        return failed(failure, "The folder " + quoted(partial.AbsolutePath()) + " could not be made", partial.LastErrorCode());
+    bool whole = MoveFiles(source, partial, failure);
+    if (whole && std::rename(partial.AbsolutePath().c_str(), destination.AbsolutePath().c_str()) != 0)
+        whole = failed(failure, "The copy could not be put in place as " + quoted(destination.AbsolutePath()), errno);
+    if (!whole) removeItem(partial);
+    return whole;
 }
 
 int32_t DeleteEntireFolder(const platform::FolderItem& folder, bool continueIfErrors)

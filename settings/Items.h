@@ -25,8 +25,16 @@ extern std::string GetSettingsID;               // `ID` of the set being edited,
 
 // Copies the contents of source into the existing folder destination, recursively; nothing is
 // moved. Links are copied as links, never followed. Every item is tried; the result is true only
-// when every folder and file was created or copied.
-bool MoveFiles(const platform::FolderItem& source, const platform::FolderItem& destination);
+// when every folder and file was created or copied completely. The first failure is put in failure
+// (when given and still empty): what failed and the system's reason.
+bool MoveFiles(const platform::FolderItem& source, const platform::FolderItem& destination,
+               std::string* failure = nullptr);
+
+// Makes destination, which does not exist yet, a copy of source, whole or not at all: the copy is
+// made in a temporary folder beside destination (a leftover of an interrupted copy is removed
+// first) and renamed into place once every item was copied completely. On failure nothing of the
+// copy is left, and failure says what failed, with the system's reason.
+bool CopyFolderWhole(const platform::FolderItem& source, const platform::FolderItem& destination, std::string* failure);
 
 // Deletes folder with everything in it: at each level the files (links as themselves) first, then
 // the sub-folders, then the folder itself when nothing failed. Returns 0, or the first error code

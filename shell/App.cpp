@@ -19,6 +19,8 @@ namespace {
 // Exit code of a run that could not start.
 constexpr int StartUpFailed = 1;
 
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
 const std::string Reinstall =
     std::string("Essential components have been moved or deleted.") + platform::EndOfLine + "Please reinstall your software.";
 
@@ -75,13 +77,24 @@ bool app::FolderCheck()
     }
     const platform::FolderItem prefs = documents.Child("Pellucarte Prefs");
     if (prefs.Exists()) return true;
-    // A folder that cannot be made shows when the databases cannot be created in it.
-    prefs.CreateAsFolder();
 
     const platform::FolderItem old = platform::PreferencesFolder().Child("Pellucarte Prefs");
-    if (old.isNull() || !old.Directory()) return true;
-    // The user's databases are in the older folder: it goes only when every item reached the new one.
-    if (Items::MoveFiles(old, prefs)) Items::DeleteEntireFolder(old, false);
+    if (old.isNull() || !old.Directory()) {
+        // A folder that cannot be made shows when the databases cannot be created in it.
+        prefs.CreateAsFolder();
+        return true;
+    }
+    // The user's databases are in the older folder. A part of them in the new one would be taken
+    // for damaged settings at every start, so the new folder appears only whole, and the older one
+    // goes only then; a failed move leaves both as they were, to be tried at the next start.
+    std::string failure;
+    if (!Items::CopyFolderWhole(old, prefs, &failure)) {
+        const std::string E = platform::EndOfLine;
+        platform::MsgBox("Your settings could not be moved to " + quoted(prefs.AbsolutePath()) + "." + E + E + failure + E + E +
+                         "They are still in " + quoted(old.AbsolutePath()) + "; the move is tried again at the next start.");
+        return false;
+    }
+    Items::DeleteEntireFolder(old, false);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "intake/ConversionService.h"
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/FolderItem.h"
 #include "shell/App.h"
 #include "shell/Menu.h"
 #include "shell/SplashScreen.h"
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     intake::ConversionService::limitMallocArenas();
+    platform::SettleHomeFolder();
     platform::Application application(argc, argv);
     application.setMenuBar(&Menu());
     InstallUnhandledErrorLog();

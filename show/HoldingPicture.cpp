@@ -39,7 +39,11 @@ platform::Picture holdingPage(const platform::Picture& builtIn, int W, int H) { 
 platform::Picture holdingPicture(std::string_view holdingJpeg, const platform::Picture& page, int W, int H)
 {
     if (!holdingJpeg.empty()) {
-        const platform::JpegDecoded decoded = platform::decodeJpeg(QByteArrayView(holdingJpeg.data(), qsizetype(holdingJpeg.size())));
+        // Only as large as the stretch over the screen needs: a set's picture may be huge.
+        platform::JpegDecodeOptions options;
+        options.scale.stretchedTo = QSize(W, H);
+        const platform::JpegDecoded decoded =
+            platform::decodeJpeg(QByteArrayView(holdingJpeg.data(), qsizetype(holdingJpeg.size())), options);
         if (decoded) {
             platform::Picture out(std::max(1, W), std::max(1, H));
             platform::Graphics(out).DrawPicture(decoded.picture, 0, 0, out.width(), out.height(), 0, 0,

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 #include <string>
 
 #include "platform/Picture.h"
@@ -14,7 +15,11 @@ struct ShowSettings {
     bool Thumbnail = false;
     bool ThumbnailFolder = false;
     bool ThumbnailDovecrane = false;
-    platform::Picture Background;   // none when the set has no background (or it does not decode)
+    // The background decoded no larger than the screen it is stretched over needs (fitBackground);
+    // none when the set has none or it does not decode.
+    platform::Picture Background;
+    std::string BackgroundJpeg;     // its JPEG bytes, kept to decode it again for another screen
+    QSize BackgroundFor;            // the screen Background was decoded for
     int Header = 0;
     bool DropShadow = false;
     bool MaxLandscape = false;

@@ -24,20 +24,42 @@ int number(const platform::RecordSet& r, std::string_view column)
 
 bool flag(const platform::RecordSet& r, std::string_view column) { return r.Field(column).BooleanValue(); }
 
-platform::Picture jpeg(const platform::RecordSet& r, std::string_view column)
+int eighthsFor(QSize full, QSize screen)
 {
-    const std::string bytes = r.Field(column).StringValue();
-    if (bytes.empty()) return {};
-    platform::JpegDecoded decoded = platform::decodeJpeg(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (!decoded)
-        qWarning("The %s picture of the settings set does not decode (%s); the show goes on without it.",
-                 std::string(column).c_str(), decoded.error.c_str());
-    return std::move(decoded.picture);
+    platform::JpegScaleRequest request;
+    request.stretchedTo = screen;
+    return platform::jpegScaleEighths(full, platform::jpegNeededSize(full, request));
 }
 
 }
 
-ShowSettings showSettingsFrom(const platform::RecordSet& r)
+void fitBackground(ShowSettings& s, QSize screen)
+{
+    if (s.BackgroundJpeg.empty()) return;
+    if (!s.Background.isNull() && screen == s.BackgroundFor) return;
+    const QByteArrayView bytes(s.BackgroundJpeg.data(), qsizetype(s.BackgroundJpeg.size()));
+    if (!s.Background.isNull()) {
+        // Another screen: decoded again only when it needs another scale.
+        const std::optional<QSize> full = platform::jpegSize(bytes);
+        if (full && eighthsFor(*full, screen) == eighthsFor(*full, s.BackgroundFor)) {
+            s.BackgroundFor = screen;
+            return;
+        }
+    }
+    platform::JpegDecodeOptions options;
+    options.scale.stretchedTo = screen;
+    platform::JpegDecoded decoded = platform::decodeJpeg(bytes, options);
+    s.Background = std::move(decoded.picture);
+    s.BackgroundFor = screen;
+    if (s.Background.isNull()) {
+        // Said once: the bytes are not tried again.
+        qWarning("The Background picture of the settings set does not decode (%s); the show goes on without it.",
+                 decoded.error.c_str());
+        s.BackgroundJpeg.clear();
+    }
+}
+
+ShowSettings showSettingsFrom(const platform::RecordSet& r, QSize screen)
 {
     ShowSettings s;
     // The editor stores 0 to 50. A negative shrink (a damaged row) would enlarge every photo, and the
@@ -50,7 +72,8 @@ ShowSettings showSettingsFrom(const platform::RecordSet& r)
     s.Thumbnail = flag(r, "Thumbnail");
     s.ThumbnailFolder = flag(r, "ThumbnailFolder");
     s.ThumbnailDovecrane = flag(r, "ThumbnailDovecrane");
-    s.Background = jpeg(r, "Background");
+    s.BackgroundJpeg = r.Field("Background").StringValue();
+    fitBackground(s, screen);
     s.Header = number(r, "Header");
     s.DropShadow = flag(r, "DropShadow");
     s.MaxLandscape = flag(r, "MaxLandscape");
@@ -70,11 +93,11 @@ ShowSettings showSettingsFrom(const platform::RecordSet& r)
     return s;
 }
 
-std::optional<ShowSettings> readShowSettings(platform::Database& db, std::string_view name)
+std::optional<ShowSettings> readShowSettings(platform::Database& db, std::string_view name, QSize screen)
 {
     std::optional<platform::RecordSet> records = db.SQLSelect(kShowSettingsSelect, {platform::SqlValue(name)});
     if (!records || records->Eof()) return std::nullopt;
-    ShowSettings settings = showSettingsFrom(*records);
+    ShowSettings settings = showSettingsFrom(*records, screen);
     records->Close();
     return settings;
 }

@@ -209,7 +209,7 @@ bool SlideShowWindow::LoadfromDB()
 {
     const std::string name = showOperator().settingsName(show_);
     std::optional<ShowSettings> read;
-    if (PrefsModule::PelSettingsDB) read = readShowSettings(*PrefsModule::PelSettingsDB, name);
+    if (PrefsModule::PelSettingsDB) read = readShowSettings(*PrefsModule::PelSettingsDB, name, composedSize());
     if (!read) {
         // The window leaves the screen now and closes once the start has given up (run). While the
         // message waits it must not step, fade, hide the pointer or take a folder report.
@@ -317,8 +317,16 @@ Picture SlideShowWindow::MakeGrid()
 ScreenSetup SlideShowWindow::screenSetup()
 {
     decorations_ = projectDecorations();
+    // The screen or the portrait setting may have changed since the background was decoded.
+    fitBackground(Settings, composedSize());
     const platform::ScreenRect screen = compositionScreen();
     return ScreenSetup{Settings, decorations_, screen.Width, screen.Height, portrait()};
+}
+
+QSize SlideShowWindow::composedSize() const
+{
+    const platform::ScreenRect screen = compositionScreen();
+    return portrait() ? QSize(screen.Height, screen.Width) : QSize(screen.Width, screen.Height);
 }
 
 bool SlideShowWindow::portrait() const { return show_ == 2 ? Items::PortraitRotate2 : Items::PortraitRotate1; }

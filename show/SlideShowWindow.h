@@ -120,6 +120,8 @@ private:
     int pageSize();
     platform::Picture gridScreen(platform::Picture (*compose)(struct GridShow&));
     bool portrait() const;
+    // The size the screens are composed at: the screen's, standing when the monitor is on its side.
+    QSize composedSize() const;
     void paintCanvas(class QPainter& g);
     void hideBusy();
     void startFolderWatch();

@@ -157,7 +157,8 @@ class Operator {
 public:
     explicit Operator(const QString& display) : display_(display) {}
 
-    QString xdotool(const QStringList& args, int ms = 5000) const
+    // Generous: on a busy machine xdotool itself may wait seconds for the CPU.
+    QString xdotool(const QStringList& args, int ms = 30000) const
     {
         QProcess p;
         start(p, args);
@@ -292,10 +293,10 @@ protected:
         QDir().mkpath(artifacts);
     }
 
-    // A screenshot of the whole server, kept as an artifact under the stage's name.
-    QImage shot(const QString& stage)
+    // A screenshot of the whole server (or one taken already), kept as an artifact under the stage's name.
+    QImage shot(const QString& stage, QImage image = {})
     {
-        const QImage image = server->grab();
+        if (image.isNull()) image = server->grab();
         image.save(QString("%1/acceptance-%2-%3.png").arg(artifacts).arg(++shots_, 2, 10, QChar('0')).arg(stage));
         return image;
     }
@@ -650,81 +651,107 @@ protected:
         ASSERT_TRUE(startup.Commit());
     }
 
-    // The show's photo (3:2, of one colour) lies whole in the middle of the monitor: composed for
-    // that monitor, not for another one's size.
-    static void centredOn(const QImage& screen, const Monitor& m, QColor colour, const char* stage)
+    // Whether one of the show's photos (3:2, each of one colour) lies whole in the middle of the
+    // monitor: composed for that monitor, not for another one's size, and not cut at an edge.
+    static bool centredOn(const QImage& screen, const Monitor& m, QColor colour)
     {
         const QRect box = areaOf(screen, m.rect, colour).translated(-m.rect.topLeft());
-        SCOPED_TRACE(std::string(stage) + " on " + m.name.toStdString());
-        ASSERT_FALSE(box.isEmpty()) << "the photo is on this monitor";
-        EXPECT_NEAR(box.center().x(), m.rect.width() / 2, 3);
-        EXPECT_NEAR(box.center().y(), m.rect.height() / 2, 3);
-        EXPECT_NEAR(double(box.width()) / box.height(), 1.5, 0.02) << "whole, not cut at an edge";
+        return !box.isEmpty() && std::abs(box.center().x() - m.rect.width() / 2) <= 3
+            && std::abs(box.center().y() - m.rect.height() / 2) <= 3
+            && std::abs(double(box.width()) / box.height() - 1.5) <= 0.02;
     }
 
-    bool showing(const Monitor& m, QColor colour, int ms = 15000)
+    // Waits until one of the colours' photos lies centred on the monitor; its colour (invalid when
+    // none did in time), and the screen it was seen on.
+    QColor photoCentredOn(const Monitor& m, const std::vector<QColor>& colours, int ms, QImage* seen = nullptr)
     {
-        return waitFor([&] { return near(centreOf(server->grab(), m.rect), colour); }, ms);
+        QColor found;
+        waitFor([&] {
+            const QImage screen = server->grab();
+            for (const QColor& colour : colours)
+                if (centredOn(screen, m, colour)) {
+                    found = colour;
+                    if (seen) *seen = screen;
+                    return true;
+                }
+            return false;
+        }, ms);
+        return found;
     }
+
+    // A step of the show on the monitor: its other photo comes, centred.
+    bool stepsOn(const Monitor& m, const std::vector<QColor>& colours, QImage* seen = nullptr)
+    {
+        const QColor now = photoCentredOn(m, colours, kPatience);
+        if (!now.isValid()) return false;
+        std::vector<QColor> others;
+        for (const QColor& colour : colours)
+            if (colour != now) others.push_back(colour);
+        return photoCentredOn(m, others, kPatience, seen).isValid();
+    }
+
+    // However busy the machine: each wait ends as soon as what it waits for is on the screens.
+    static constexpr int kPatience = 30000;
 };
 
 TEST_F(AcceptanceThreeMonitors, ShowsKeepToTheirMonitorsThroughAnUnplugAndAReplug)
 {
+    // Two photos a show, of colours of its own, so that each step of each show can be seen.
     QTemporaryDir folder1, folder2;
-    const QColor show1(220, 40, 40), show2(40, 60, 220);
-    ASSERT_TRUE(fixtures::writeFile(folder1.filePath("one.jpg"), fixtures::makeJpeg(fixtures::flat(1200, 800, show1))));
-    ASSERT_TRUE(fixtures::writeFile(folder2.filePath("two.jpg"), fixtures::makeJpeg(fixtures::flat(1200, 800, show2))));
+    const std::vector<QColor> show1 = {QColor(220, 40, 40), QColor(230, 200, 30)};
+    const std::vector<QColor> show2 = {QColor(40, 60, 220), QColor(40, 200, 60)};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(fixtures::writeFile(folder1.filePath(QString("one %1.jpg").arg(i)), fixtures::makeJpeg(fixtures::flat(1200, 800, show1[i]))));
+        ASSERT_TRUE(fixtures::writeFile(folder2.filePath(QString("two %1.jpg").arg(i)), fixtures::makeJpeg(fixtures::flat(1200, 800, show2[i]))));
+    }
     lastEveningSaved(folder1.path(), folder2.path());
 
     Program program(server->display(), home.path());
-    ASSERT_TRUE(showing(kSmallProjector, show1, 30000)) << program.output().toStdString();
-    ASSERT_TRUE(showing(kWideProjector, show2));
-    QImage screen = shot("three-monitors-both-shows");
-    centredOn(screen, kSmallProjector, show1, "started");
-    centredOn(screen, kWideProjector, show2, "started");
+    QImage screen;
+    ASSERT_TRUE(photoCentredOn(kSmallProjector, show1, 2 * kPatience).isValid()) << program.output().toStdString();
+    ASSERT_TRUE(photoCentredOn(kWideProjector, show2, kPatience, &screen).isValid());
+    shot("three-monitors-both-shows", screen);
 
-    // The wide projector's cable comes loose: show 2 goes to the main screen, show 1 stays.
+    // The wide projector's cable comes loose: show 2 goes to the main screen, show 1 stays, and
+    // the next step of each is made for the monitor it is on.
     ASSERT_TRUE(server->unplug(kWideProjector));
-    EXPECT_TRUE(showing(kOperatorMonitor, show2)) << "show 2 falls back to the main screen";
-    QThread::msleep(3500);   // a step on each show
-    screen = shot("three-monitors-wide-unplugged");
-    centredOn(screen, kOperatorMonitor, show2, "unplugged");
-    centredOn(screen, kSmallProjector, show1, "unplugged");
+    EXPECT_TRUE(photoCentredOn(kOperatorMonitor, show2, kPatience).isValid()) << "show 2 falls back to the main screen";
+    EXPECT_TRUE(stepsOn(kOperatorMonitor, show2, &screen)) << "show 2 steps on the main screen";
+    shot("three-monitors-wide-unplugged", screen);
+    EXPECT_TRUE(stepsOn(kSmallProjector, show1)) << "show 1 steps on its own monitor";
 
     // Plugged back, it is listed last (monitor 3 now): each show is on its own monitor again and
     // composes for it, now and at the next steps.
     ASSERT_TRUE(server->plug(kWideProjector));
-    ASSERT_TRUE(showing(kWideProjector, show2)) << "show 2 returns to its monitor";
-    screen = shot("three-monitors-wide-plugged-back");
-    centredOn(screen, kWideProjector, show2, "plugged back");
-    centredOn(screen, kSmallProjector, show1, "plugged back");
-    QThread::msleep(3500);
-    screen = shot("three-monitors-next-step");
-    centredOn(screen, kWideProjector, show2, "next step");
-    centredOn(screen, kSmallProjector, show1, "next step");
+    ASSERT_TRUE(photoCentredOn(kWideProjector, show2, kPatience, &screen).isValid()) << "show 2 returns to its monitor";
+    shot("three-monitors-wide-plugged-back", screen);
+    EXPECT_TRUE(stepsOn(kWideProjector, show2, &screen)) << "show 2 steps on its monitor";
+    shot("three-monitors-next-step", screen);
+    EXPECT_TRUE(stepsOn(kSmallProjector, show1)) << "show 1 steps on its monitor";
 
     // A click on a show brings the operator window back; a stop and a start of each show puts it
     // on the monitor its list names, apart from the other.
     hands->click(WindowPlace{"", kSmallProjector.rect}, 100, 100);
-    ASSERT_TRUE(hands->waitWindow(kOperatorWindow)) << "a click on a show brings the controls back";
-    const struct { const char* button; const Monitor& monitor; QColor colour; } shows[] = {
+    ASSERT_TRUE(hands->waitWindow(kOperatorWindow, kPatience)) << "a click on a show brings the controls back";
+    const struct { const char* button; const Monitor& monitor; const std::vector<QColor>& colours; } shows[] = {
         {"StartSlideshowBtn", kSmallProjector, show1},
         {"StartSlideshowBtn1", kWideProjector, show2},
     };
     for (const auto& s : shows) {
         SCOPED_TRACE(s.button);
         for (int press = 0; press < 2; ++press) {
-            const auto w = hands->window(kOperatorWindow);
+            const auto w = hands->waitWindow(kOperatorWindow, kPatience);
             ASSERT_TRUE(w);
             const QPoint p = operatorPoint(*w, s.button);
             hands->click(*w, p.x(), p.y());
-            if (press == 0) ASSERT_TRUE(waitFor([&] { return mostlyBlack(server->grab(), s.monitor.rect); }, 5000)) << "stopped";
+            if (press == 0)
+                ASSERT_TRUE(waitFor([&] { return mostlyBlack(server->grab(), s.monitor.rect); }, kPatience)) << "stopped";
         }
-        ASSERT_TRUE(showing(s.monitor, s.colour)) << "started again on its own monitor";
+        ASSERT_TRUE(photoCentredOn(s.monitor, s.colours, kPatience).isValid()) << "started again on its own monitor";
     }
-    screen = shot("three-monitors-stopped-and-started");
-    centredOn(screen, kSmallProjector, show1, "restarted");
-    centredOn(screen, kWideProjector, show2, "restarted");
+    ASSERT_TRUE(photoCentredOn(kSmallProjector, show1, kPatience).isValid());
+    ASSERT_TRUE(photoCentredOn(kWideProjector, show2, kPatience, &screen).isValid());
+    shot("three-monitors-stopped-and-started", screen);
 }
 
 // One 1920 x 1080 screen: the operator window lies under the show once it starts.

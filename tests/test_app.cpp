@@ -1,3 +1,4 @@
+#include "editor/SettingsRow.h"
 #include "platform/Application.h"
 #include "platform/Database.h"
 #include "platform/Exceptions.h"
@@ -25,10 +26,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <fstream>
 #include <iterator>
 #include <thread>
+
+#include <pwd.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using platform::FolderItem;
@@ -76,44 +82,71 @@ protected:
 TEST_F(AppTest, FolderCheckTable)
 {
     const fs::path prefs = documents() / "Pellucarte Prefs";
+    const fs::path partial = documents() / ".Pellucarte Prefs.partial";
     const fs::path old = preferences() / "Pellucarte Prefs";
+    const fs::path outside = preferences() / "outside";
     auto makeOld = [&] {
         fs::create_directories(old / "nested" / "deeper");
         writeFile(old / "Pellucarte Settings.db", "settings");
         writeFile(old / "nested" / "deeper" / "note.txt", "deep");
     };
+    const std::set<std::string> wholeCopy = {"Pellucarte Settings.db", "nested", "nested/deeper", "nested/deeper/note.txt"};
     struct Case {
         const char* what;
         std::function<void()> arrange;
-        std::set<std::string> prefsAfter;
+        bool ok;
+        std::optional<std::set<std::string>> prefsAfter;   // none: no settings folder
         bool oldKept;
+        const char* reason;                                 // in the one message of a failed move
     } cases[] = {
         {"settings folder present: the older one is left alone",
          [&] { fs::create_directories(prefs); writeFile(prefs / "mine.db", "mine"); makeOld(); },
-         {"mine.db"}, true},
-        {"first start without an older folder", [] {}, {}, false},
-        {"older folder with nested folders: copied, then deleted", makeOld,
-         {"Pellucarte Settings.db", "nested", "nested/deeper", "nested/deeper/note.txt"}, false},
-        {"a file that cannot be copied keeps the older folder",
+         true, std::set<std::string>{"mine.db"}, true, nullptr},
+        {"first start without an older folder", [] {}, true, std::set<std::string>{}, false, nullptr},
+        {"older folder with nested folders: copied, then deleted", makeOld, true, wholeCopy, false, nullptr},
+        {"a file that cannot be copied: no settings folder, the older one kept",
          [&] { makeOld(); fs::permissions(old / "Pellucarte Settings.db", fs::perms::none, fs::perm_options::replace); },
-         {"nested", "nested/deeper", "nested/deeper/note.txt"}, true},
+         false, std::nullopt, true, "\"Pellucarte Settings.db\" could not be copied: Permission denied."},
+        {"the leftover of a move that was cut off is not taken for the copy",
+         [&] {
+             makeOld();
+             fs::create_directories(partial / "nested");
+             writeFile(partial / "Pellucarte Settings.db", "sett");
+             writeFile(outside / "keep.txt", "keep");
+             fs::create_directory_symlink(outside, partial / "nested" / "link");
+         },
+         true, wholeCopy, false, nullptr},
     };
     for (const auto& c : cases) {
         reset();
+        fs::remove_all(outside);
         c.arrange();
         bool ok;
         {
             ObeyFilePermissions obey;
             ok = App().FolderCheck();
         }
-        EXPECT_TRUE(ok) << c.what;
-        EXPECT_TRUE(fs::is_directory(prefs)) << c.what;
-        EXPECT_EQ(tree(prefs), c.prefsAfter) << c.what;
+        EXPECT_EQ(ok, c.ok) << c.what;
+        EXPECT_EQ(fs::is_directory(prefs), c.prefsAfter.has_value()) << c.what;
+        if (c.prefsAfter) EXPECT_EQ(tree(prefs), *c.prefsAfter) << c.what;
+        if (c.prefsAfter && c.prefsAfter->count("Pellucarte Settings.db"))
+            EXPECT_EQ(readFile(prefs / "Pellucarte Settings.db"), "settings") << c.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(partial))) << c.what << ": the temporary copy is gone";
         EXPECT_EQ(fs::exists(old), c.oldKept) << c.what;
         if (fs::exists(old / "Pellucarte Settings.db"))
             fs::permissions(old / "Pellucarte Settings.db", fs::perms::owner_all, fs::perm_options::replace);
-        EXPECT_TRUE(MessageBoxScript::shownTexts().empty()) << c.what;
+        if (c.oldKept) EXPECT_EQ(readFile(old / "Pellucarte Settings.db"), "settings") << c.what;
+        if (fs::exists(outside)) EXPECT_EQ(readFile(outside / "keep.txt"), "keep") << c.what << ": a link was followed";
+        const std::vector<std::string> shown = MessageBoxScript::shownTexts();
+        if (!c.reason) {
+            EXPECT_TRUE(shown.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u) << c.what;
+        EXPECT_NE(shown[0].find(c.reason), std::string::npos) << shown[0];
+        EXPECT_NE(shown[0].find(old.string()), std::string::npos) << shown[0];
     }
+    fs::remove_all(outside);
 }
 
 TEST_F(AppTest, WithoutADocumentsFolderTheOpenSequenceStopsAtItsFirstStep)
@@ -126,6 +159,77 @@ TEST_F(AppTest, WithoutADocumentsFolderTheOpenSequenceStopsAtItsFirstStep)
     EXPECT_FALSE(PrefsModule::PelSettingsDB);
     EXPECT_FALSE(App().checker);
     fs::remove(documents());
+}
+
+// ---- the home folder ----
+
+std::string accountHome()
+{
+    const passwd* account = ::getpwuid(::getuid());
+    return account && account->pw_dir ? account->pw_dir : "";
+}
+
+// A start with HOME unset or empty (`env -u HOME`), in a child process: the account's home folder
+// from the password database is everybody's home, Qt's standard folders included.
+TEST(HomeFolder, WithoutHomeTheAccountsHomeFolderIsUsed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string account = accountHome();
+    if (account.empty()) GTEST_SKIP() << "the account running the tests has no home folder";
+    struct Case { const char* what; const char* home; std::string expected; } cases[] = {
+        {"HOME unset", nullptr, account},
+        {"HOME empty", "", account},
+        {"HOME set", "/srv/elsewhere", "/srv/elsewhere"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                if (c.home) ::setenv("HOME", c.home, 1);
+                else ::unsetenv("HOME");
+                platform::SettleHomeFolder();
+                const std::string home = qEnvironmentVariable("HOME").toStdString();
+                const std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+                std::fprintf(stderr, "HOME %s, Documents %s\n", home.c_str(), documents.c_str());
+                std::_Exit(home == c.expected && documents == c.expected + "/Documents" ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.what;
+    }
+}
+
+// Without any home folder nothing is made at the file system's root: the start ends with its
+// message, and no error log is written either.
+TEST_F(AppTest, WithoutAnyHomeFolderTheStartEndsWithItsMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (fs::exists("/Documents")) GTEST_SKIP() << "this machine has a /Documents folder of its own";
+    struct Case { const char* what; bool unknownAccount; } cases[] = {
+        {"HOME unset", false},
+        {"HOME unset, for an account without a home folder", true},
+    };
+    for (const Case& c : cases) {
+        if (c.unknownAccount && ::geteuid() != 0) continue;   // only root can become such an account
+        EXPECT_EXIT(
+            {
+                ::unsetenv("HOME");
+                if (c.unknownAccount) {
+                    uid_t unknown = 61000;
+                    while (::getpwuid(unknown)) ++unknown;
+                    if (::setgid(unknown) != 0 || ::setuid(unknown) != 0) std::_Exit(2);
+                    platform::SettleHomeFolder();
+                }
+                const bool opened = App().Event_Open();
+                const auto shown = MessageBoxScript::shownTexts();
+                const bool logged = ErrorLog::append(QDateTime::currentDateTime(), nullptr, ErrorLog::MachineInfo{});
+                for (const std::string& text : shown) std::fprintf(stderr, "shown: %s\n", text.c_str());
+                std::_Exit(!opened && App().exitCode() != 0 && !logged &&
+                                   shown == std::vector<std::string>{"The Documents folder could not be found or created."}
+                               ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.what;
+        EXPECT_FALSE(fs::exists("/Documents")) << c.what;
+    }
 }
 
 // ---- the resource database ----
@@ -266,6 +370,95 @@ TEST_F(AppTest, FirstStartRunsTheWholeSequence)
     EXPECT_TRUE(server.contacted(5000)) << "the update check did not start";
     waitForChecksToEnd();
     AutoUpdater::RequestTimeout = timeout;
+}
+
+// The settings of an older installation: several sets, a few megabytes together, and the start-up
+// state, in the older folder. The sets as written, with their IDs.
+std::vector<SettingsRow> makeOlderSettings(const fs::path& old)
+{
+    fs::create_directories(old);
+    std::vector<SettingsRow> sets;
+    PrefsModule::PelSettingsDB = std::make_shared<platform::Database>((old / "Pellucarte Settings.db").string());
+    PrefsModule::StartUpDB = std::make_shared<platform::Database>((old / "Startup.db").string());
+    EXPECT_TRUE(PrefsModule::CreateSettingsDatabaseFile() && PrefsModule::CreateStartupDatabaseFile());
+    platform::Database& db = *PrefsModule::PelSettingsDB;
+    for (int i = 0; i < 4; ++i) {
+        SettingsRow set;
+        set.SettingsName = "Look " + std::to_string(i + 1);
+        set.Columns = i + 1;
+        // A background picture's worth of bytes that no file system shrinks.
+        set.Background.resize(800 * 1024);
+        uint32_t x = 2463534242u + uint32_t(i);
+        for (char& b : set.Background) {
+            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+            b = char(x);
+        }
+        EXPECT_TRUE(insertSettingsRow(db, set));
+        set.ID = db.LastRowID();
+        sets.push_back(set);
+    }
+    EXPECT_TRUE(db.Commit());
+    EXPECT_TRUE(PrefsModule::StartUpDB->InsertRecord("Setup", {{"SettingsOne", "Look 2"}}) && PrefsModule::StartUpDB->Commit());
+    PrefsModule::PelSettingsDB.reset();
+    PrefsModule::StartUpDB.reset();
+    return sets;
+}
+
+// Documents on a small file system of its own (root only) with 2 MB free, and settings of more
+// than 3 MB to move there: the move fails part way, and nothing of it may stay, or every later
+// start would take the part for damaged settings.
+TEST_F(AppTest, AMoveOntoAFullDiskLeavesNothingAndIsMadeWholeAtTheNextStartWithRoom)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    if (!fs::exists(platform::ResourcesFolder().Child("checker").AbsolutePath()))
+        GTEST_SKIP() << "the build made no resource database";
+    const fs::path old = preferences() / "Pellucarte Prefs";
+    const std::vector<SettingsRow> sets = makeOlderSettings(old);
+    ASSERT_GT(fs::file_size(old / "Pellucarte Settings.db"), 3u << 20);
+    const std::string oldSettings = readFile(old / "Pellucarte Settings.db");
+    const std::string oldStartup = readFile(old / "Startup.db");
+
+    fs::create_directories(documents());
+    if (::mount("tmpfs", documents().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8m,mode=0755") != 0)
+        GTEST_SKIP() << "no small file system to be had: " << std::strerror(errno);
+    struct Unmount {
+        fs::path path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount {documents()};
+    const fs::path filler = documents() / "filler";
+    writeFile(filler, std::string(6u << 20, 'x'));
+
+    UpdateServer server;
+    EXPECT_FALSE(App().Event_Open());
+    EXPECT_NE(App().exitCode(), 0);
+    const std::vector<std::string> shown = MessageBoxScript::shownTexts();
+    ASSERT_EQ(shown.size(), 1u) << "no database message follows: the databases were not opened";
+    EXPECT_NE(shown[0].find("No space left on device"), std::string::npos) << shown[0];
+    EXPECT_EQ(tree(documents()), std::set<std::string>{"filler"}) << "no part of the move is left";
+    EXPECT_EQ(readFile(old / "Pellucarte Settings.db"), oldSettings);
+    EXPECT_EQ(readFile(old / "Startup.db"), oldStartup);
+    EXPECT_FALSE(PrefsModule::PelSettingsDB);
+    EXPECT_FALSE(server.contacted(300)) << "no update check after a failed start";
+
+    // Room is made; the next start moves the settings, whole.
+    App().Release();
+    MessageBoxScript::clear();
+    fs::remove(filler);
+    const auto timeout = AutoUpdater::RequestTimeout;
+    AutoUpdater::RequestTimeout = std::chrono::milliseconds(300);
+    const bool opened = App().Event_Open();
+    ASSERT_TRUE(opened) << (MessageBoxScript::shownTexts().empty() ? "" : MessageBoxScript::shownTexts().front());
+    EXPECT_TRUE(MessageBoxScript::shownTexts().empty());
+    EXPECT_FALSE(fs::exists(old));
+    for (const SettingsRow& set : sets)
+        EXPECT_EQ(readSettingsRow(*PrefsModule::PelSettingsDB, std::to_string(set.ID)), set) << set.SettingsName;
+    auto state = PrefsModule::StartUpDB->SQLSelect("SELECT SettingsOne FROM Setup");
+    ASSERT_TRUE(state && !state->Eof());
+    EXPECT_EQ(state->Field("SettingsOne").StringValue(), "Look 2");
+    state->Close();
+    waitForChecksToEnd();
+    AutoUpdater::RequestTimeout = timeout;
+    App().Release();
 }
 
 TEST_F(AppTest, AFailedStepEndsTheSequenceBeforeTheNextOnes)

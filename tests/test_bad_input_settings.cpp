@@ -16,6 +16,7 @@
 #include "settings/PrefsModule.h"
 #include "show/CaptionTag.h"
 #include "show/FeatureScreen.h"
+#include "show/HoldingPicture.h"
 #include "show/OnePhotoScreen.h"
 #include "show/ShowSettingsRead.h"
 
@@ -71,7 +72,7 @@ protected:
     {
         EXPECT_TRUE(insertSettingsRow(db, row)) << db.ErrorMessage();
         EXPECT_TRUE(db.Commit());
-        std::optional<ShowSettings> read = readShowSettings(db, row.SettingsName);
+        std::optional<ShowSettings> read = readShowSettings(db, row.SettingsName, QSize(1920, 1080));
         EXPECT_TRUE(read.has_value()) << row.SettingsName;
         return read.value_or(ShowSettings {});
     }
@@ -153,4 +154,22 @@ TEST_F(AbsurdSettings, AHugeCaptionSizeIsDrawnAtTheEditorsLargest)
     EXPECT_EQ(QSize(b.width(), b.height()), QSize(a.width(), a.height()));
 }
 
+}
+
+TEST_F(AbsurdSettings, AHugeBackgroundAndHoldingPictureCostOnlyWhatTheScreenNeeds)
+{
+    // 8000 x 8000 pixels: 256 MB decoded whole; 2000 x 2000 (16 MB) is the least that covers 1920 x 1080.
+    const QByteArray huge = fixtures::makeLargeJpeg(8000, 8000);
+    SettingsRow row = decoratedRow("huge pictures");
+    row.Background.assign(huge.constData(), size_t(huge.size()));
+    row.HoldingImage = row.Background;
+    const long before = peakResidentKb();
+
+    const ShowSettings settings = stored(row);
+    EXPECT_EQ(settings.Background.image().size(), QSize(2000, 2000));
+    const ScreenSetup setup {settings, decorations, 1920, 1080, false};
+    EXPECT_FALSE(OneUpGrid(files[1].AbsolutePath(), setup).isNull());
+    const platform::Picture holding = holdingPicture(settings.HoldingImage, platform::Picture(), 1920, 1080);
+    EXPECT_EQ(QSize(holding.width(), holding.height()), QSize(1920, 1080));
+    EXPECT_LT(peakResidentKb() - before, 120 * 1024) << "neither picture was decoded whole";
 }

@@ -488,6 +488,7 @@ TEST(Controls, AMultiLineLabelTooSmallForItsTextIsShrunkToFitWhenShown)
         {"(Cropping may occur)", 108, 16, true, true},
         {"(Cropping may occur)", 300, 16, true, false},
         {"(Cropping may occur)", 108, 40, true, false},
+        {"(Cropping may occur)\r\r", 300, 16, true, false},   // line breaks at the end take no room
         {"A single line is left as it is, however long its text", 108, 16, false, false},
     };
     std::vector<Label*> labels;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using intake::ConversionService;
 
@@ -136,6 +138,35 @@ TEST(ConversionService, NeverMoreWorkersThanCores)
         service.setThreads(c.asked);
         EXPECT_EQ(service.threads(), c.got) << c.asked;
     }
+}
+
+TEST(ConversionService, WorkersRunBelowTheMainThreadsPriority)
+{
+    // The audience screen is drawn on the main thread: a card dump must not take its CPU.
+    const auto niceness = [] { return ::getpriority(PRIO_PROCESS, id_t(::gettid())); };
+    const int main = niceness();
+    ConversionService service;
+    service.setThreads(2);
+    const auto batch = service.newBatch();
+    Hold hold;
+    std::mutex lock;
+    std::vector<int> seen;
+    // Both workers at once, so that each reports its own thread.
+    for (int i = 0; i < 2; ++i)
+        batch->add([&](bool run) {
+            if (!run) return;
+            {
+                std::lock_guard l(lock);
+                seen.push_back(niceness());
+            }
+            hold.pass();
+        });
+    ASSERT_TRUE(hold.waitFor(2));
+    hold.release();
+    std::lock_guard l(lock);
+    ASSERT_EQ(seen.size(), 2u);
+    for (int workerNiceness : seen) EXPECT_GT(workerNiceness, main);
+    EXPECT_EQ(niceness(), main) << "the main thread keeps its priority";
 }
 
 }

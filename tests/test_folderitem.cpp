@@ -12,9 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using platform::FolderItem;
@@ -165,6 +169,32 @@ TEST_F(FolderItemTest, CreateAndCopy)
         EXPECT_TRUE(fs::is_symlink(root / "made" / item.Name())) << item.Name();
         EXPECT_EQ(fs::read_symlink(root / "made" / item.Name()), fs::read_symlink(root / item.Name()));
     }
+}
+
+// A copy onto a small file system of its own (root only) that has less room than the file: the
+// copy fails with the system's reason and leaves no part of the file behind.
+TEST_F(FolderItemTest, ACopyThatDoesNotFitLeavesNoPartOfIt)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    fs::create_directory(root / "small");
+    if (::mount("tmpfs", (root / "small").c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0755") != 0)
+        GTEST_SKIP() << "no small file system to be had: " << std::strerror(errno);
+    struct Unmount {
+        fs::path path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount {root / "small"};
+    writeFile(root / "big.db", std::string(400 * 1024, 'b'));
+    writeFile(root / "fits.db", std::string(100 * 1024, 'f'));
+    const FolderItem small((root / "small").string());
+
+    const FolderItem big((root / "big.db").string());
+    EXPECT_FALSE(big.CopyFileTo(small));
+    EXPECT_EQ(big.LastErrorCode(), ENOSPC);
+    EXPECT_FALSE(fs::exists(root / "small" / "big.db"));
+
+    const FolderItem fits((root / "fits.db").string());
+    EXPECT_TRUE(fits.CopyFileTo(small));
+    EXPECT_EQ(readFile(root / "small" / "fits.db"), readFile(root / "fits.db"));
 }
 
 TEST_F(FolderItemTest, MissingFolderAndNoItem)

@@ -9,6 +9,7 @@
 #include "support/ConversionGate.h"
 #include "support/EventWait.h"
 #include "support/JpegFixtures.h"
+#include "support/LogCapture.h"
 #include "support/QtPrint.h"
 
 #include <QDir>
@@ -268,6 +269,36 @@ TEST(FolderUpdate, APhotoCopiedInSlowlyGetsOneWholeProxy)
     QStringList proxies;
     for (const QFileInfo& e : folderListing(show.dir.filePath("proxy"))) proxies << e.fileName();
     EXPECT_EQ(proxies, QStringList {"slow.jpg"});
+}
+
+TEST(FolderUpdate, AProxyFolderThatIsALinkIsWrittenThroughButNothingInItIsDeleted)
+{
+    // "proxy" leads to a folder of the user's own photos, none of them named like a photo of the show.
+    QTemporaryDir mine;
+    const QStringList own = {"beach.jpg", "family.JPG", "garden.jpg", "wedding.jpg"};
+    for (const QString& name : own) ASSERT_TRUE(fixtures::writeFile(mine.filePath(name), photo(64, 48)));
+    WatchedShow show;
+    const QString link = show.dir.filePath("proxy");
+    ASSERT_TRUE(QFile::link(mine.path(), link));
+    testsupport::LogCapture log;
+
+    ASSERT_TRUE(fixtures::writeFile(show.dir.filePath("chosen.jpg"), photo()));
+    ProxyThread(400, 75, false).ProxyStart(show.dir.path());
+    ASSERT_TRUE(show.watch.Start());
+    for (const QString& name : {"arrival 1.jpg", "arrival 2.jpg"}) {
+        const int before = int(show.view.arrivals.size());
+        ASSERT_TRUE(fixtures::writeFile(show.dir.filePath(name), photo()));
+        ASSERT_TRUE(fixtures::waitUntil([&] { return show.view.arrivals.size() > before && !show.watch.updating(); }, kGenerous));
+        fixtures::pumpEvents(3 * kLatency);   // the report of the report's own writes, and its clean-up
+    }
+
+    QStringList inMine;
+    for (const QFileInfo& e : folderListing(mine.path())) inMine << e.fileName();
+    EXPECT_EQ(inMine, (QStringList {"arrival 1.jpg", "arrival 2.jpg", "beach.jpg", "chosen.jpg", "family.JPG", "garden.jpg",
+                                    "wedding.jpg"}))
+        << "proxies written through the link, and none of the user's photos deleted";
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(log.count({link, "link"}), 1) << qPrintable(log.lines().join("\n")) << "\none line for the link, not one per report";
 }
 
 TEST(FolderUpdate, NoShowWindowMeansNoWork)

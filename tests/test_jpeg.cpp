@@ -149,6 +149,12 @@ TEST(JpegScale, SmallestScaleNotBelowTheRequest)
         {{4000, 3000}, {0, {1920, 1080}}, 3},   // fitted 1440 x 1080; 3/8 gives 1500 x 1125
         {{8000, 1000}, {0, {1920, 1080}}, 2},   // width bound: 1920 x 240
         {{6000, 4000}, {}, 8},                  // nothing asked
+        // Stretched over a screen, aspect not kept: neither direction may fall below the screen's.
+        {{16000, 16000}, {0, {}, {1920, 1080}}, 1},   // 2000 x 2000
+        {{16000, 16000}, {0, {}, {3840, 2160}}, 2},   // 4000 x 4000
+        {{6000, 4000}, {0, {}, {1080, 1920}}, 4},     // a monitor on its side: 3000 x 2000 for the height
+        {{8000, 1000}, {0, {}, {1920, 1080}}, 8},     // too low to shrink at all (fitted, it would be 2)
+        {{1000, 8000}, {0, {}, {1920, 1080}}, 8},     // too narrow: full size, enlarged across
     };
     for (const auto& c : cases) {
         EXPECT_EQ(jpegScaleEighths(c.full, jpegNeededSize(c.full, c.request)), c.eighths)

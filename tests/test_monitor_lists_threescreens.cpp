@@ -130,6 +130,9 @@ namespace {
 const TestScreen kOperator{"Main", QRect(0, 0, 1920, 1080)};
 const TestScreen kSmall{"Second", QRect(1920, 0, 1280, 1024)};
 const TestScreen kTall{"Third", QRect(3200, 0, 1080, 1920)};
+// The same two arranged afresh: the tall one where the small one was, the small one after it.
+const TestScreen kTallMoved{"Third", QRect(1920, 0, 1080, 1920)};
+const TestScreen kSmallMoved{"Second", QRect(3000, 0, 1280, 1024)};
 
 // Monitors unplugged and plugged back while both shows run: each show keeps to its own monitor,
 // composes for the screen it covers, and the lists follow the screens.
@@ -183,6 +186,13 @@ protected:
         testsupport::runEventsFor(1);
     }
 
+    // Its cable pulled: the screen's removal is all that is reported.
+    static void unplug(const TestScreen& screen)
+    {
+        testsupport::unplugOffscreenScreen(screen.name);
+        testsupport::runEventsFor(1);
+    }
+
     // The show's window covers the screen, and its screen on show, made for that screen, has the
     // photo in its middle.
     static void showsOn(int show, const TestScreen& screen)
@@ -209,7 +219,7 @@ TEST_F(MonitorReplug, RunningShowsKeepToTheirMonitorsAndTheListsFollowTheScreens
     showsOn(1, kTall);
     showsOn(2, kSmall);
 
-    replug({kOperator, kTall});
+    unplug(kSmall);
     showsOn(1, kTall);
     showsOn(2, kOperator);   // its monitor is gone: the main screen, made for its size
     EXPECT_EQ(w.MonitorPop->Text(), "Monitor 2");
@@ -218,9 +228,11 @@ TEST_F(MonitorReplug, RunningShowsKeepToTheirMonitorsAndTheListsFollowTheScreens
     EXPECT_EQ(w.MonitorPop1->Text(), "Select a Monitor...");
     EXPECT_TRUE(w.StartSlideshowBtn1->isEnabled()) << "a running show can always be stopped";
 
-    replug({kOperator, kTall, kSmall});
-    showsOn(1, kTall);
-    showsOn(2, kSmall);
+    // Plugged back with the desktop arranged afresh: each show finds its own monitor where it lies
+    // now, and not the one that lies where its monitor was.
+    replug({kOperator, kTallMoved, kSmallMoved});
+    showsOn(1, kTallMoved);
+    showsOn(2, kSmallMoved);
     EXPECT_EQ(w.MonitorPop->Text(), "Monitor 2");
     EXPECT_EQ(w.MonitorPop1->Text(), "Monitor 3");
     EXPECT_EQ(w.Slideshow, 2);
@@ -228,8 +240,8 @@ TEST_F(MonitorReplug, RunningShowsKeepToTheirMonitorsAndTheListsFollowTheScreens
 
     // The next steps are still made for each show's own monitor.
     for (int show : {1, 2}) SlideShowWindowIfOpen(show)->Timer1_Action();
-    showsOn(1, kTall);
-    showsOn(2, kSmall);
+    showsOn(1, kTallMoved);
+    showsOn(2, kSmallMoved);
 
     // A stop and a start put each show on the monitor its list names, apart from the other.
     for (int show : {1, 2}) {
@@ -239,8 +251,8 @@ TEST_F(MonitorReplug, RunningShowsKeepToTheirMonitorsAndTheListsFollowTheScreens
         w.StartSlide(show);
         ASSERT_TRUE(w.isRunning(show));
     }
-    showsOn(1, kTall);
-    showsOn(2, kSmall);
+    showsOn(1, kTallMoved);
+    showsOn(2, kSmallMoved);
 }
 
 TEST_F(MonitorReplug, AStoppedPanelWaitsForItsMonitorAndAnotherChoiceEndsTheWait)

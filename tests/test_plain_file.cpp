@@ -1,6 +1,7 @@
 // The platform's file reading and writing: every reader of photo bytes refuses what is not a
 // regular file without blocking or reading for ever, and every write failure names the system's
 // reason.
+#include "intake/ThumbUpdate.h"
 #include "platform/Exif.h"
 #include "platform/Jpeg.h"
 #include "platform/PhotoFile.h"
@@ -9,15 +10,67 @@
 
 #include "support/HangGuard.h"
 #include "support/JpegFixtures.h"
+#include "support/LogCapture.h"
 #include "support/OddEntries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <string>
 #include <unistd.h>
+
+namespace {
+
+// Some file systems tell of lost data only when a file is closed (a network disk, a quota): while
+// a folder is set here, close(2) of a file in it closes the file and then fails as theirs would.
+std::mutex closeFailureLock;
+std::string closeFailureFolder;   // with its trailing '/'; empty: every close as it is
+std::atomic<bool> closeFailureSet {false};
+
+struct CloseFailsIn {
+    explicit CloseFailsIn(const QString& folder)
+    {
+        std::lock_guard lock(closeFailureLock);
+        closeFailureFolder = QFile::encodeName(QDir(folder).canonicalPath() + '/').toStdString();
+        closeFailureSet = true;
+    }
+    ~CloseFailsIn()
+    {
+        closeFailureSet = false;
+        std::lock_guard lock(closeFailureLock);
+        closeFailureFolder.clear();
+    }
+};
+
+bool closeShouldFail(int fd)
+{
+    if (!closeFailureSet) return false;
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+    std::lock_guard lock(closeFailureLock);
+    return n > 0 && !closeFailureFolder.empty() && std::string_view(target, size_t(n)).starts_with(closeFailureFolder);
+}
+
+}
+
+// Every close(2) of this test program, the program's own included, comes here.
+extern "C" int close(int fd) noexcept
+{
+    using Close = int (*)(int);
+    static const Close real = reinterpret_cast<Close>(::dlsym(RTLD_NEXT, "close"));
+    if (!closeShouldFail(fd)) return real(fd);
+    real(fd);   // the descriptor is gone even when close fails
+    errno = EDQUOT;
+    return -1;
+}
 
 namespace {
 
@@ -102,4 +155,24 @@ TEST(PlainFile, AFailedWriteNamesTheSystemsReasonAndReplacesNothing)
     const QString made = dir.filePath("new.jpg");
     ASSERT_TRUE(platform::writeNewFile(made, "new bytes", &why)) << why;
     EXPECT_EQ(fixtures::readFile(made), "new bytes");
+}
+
+TEST(PlainFile, AProxyWhoseCloseFailsIsNotPutInPlaceAndTheReasonIsLogged)
+{
+    QTemporaryDir dir;
+    const QString photo = dir.filePath("a.jpg"), proxy = dir.filePath("proxy/a.jpg");
+    ASSERT_TRUE(fixtures::writeFile(photo, fixtures::orientedPhoto(60, 40, 1)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("proxy"));
+    testsupport::LogCapture log;
+    {
+        CloseFailsIn quota(dir.filePath("proxy"));
+        intake::ThumbUpdate(40, 75).ProxyStart(dir.path());
+    }
+    EXPECT_TRUE(QDir(dir.filePath("proxy")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        << "neither the proxy nor its temporary file";
+    EXPECT_EQ(log.count({photo, "Disk quota exceeded"}), 1) << qPrintable(log.lines().join('\n'));
+
+    // Tried again at the next report, when the disk takes it.
+    intake::ThumbUpdate(40, 75).ProxyStart(dir.path());
+    EXPECT_TRUE(platform::decodeJpegFile(proxy));
 }

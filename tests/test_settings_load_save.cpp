@@ -314,6 +314,86 @@ TEST_F(LoadSaveTest, FailedWritesKeepTheEditorOpenAndTheTableUnchanged)
     EXPECT_TRUE(table().empty());
 }
 
+// Another copy of the program deletes or renames the set while the editor (or the wizard) has it
+// open. SQLite gives a deleted set's ID to the next new set, so a save by ID alone would replace
+// the other program's set with this one.
+TEST_F(LoadSaveTest, ASetDeletedOrRenamedByAnotherProgramMeanwhileIsNeverReplaced)
+{
+    struct Case {
+        const char* what;
+        bool wizard;
+        // What the other program does to set "Mine", given its ID, through a connection of its own.
+        std::function<void(platform::Database&, const std::string&)> meanwhile;
+    } cases[] = {
+        {"deleted, and its ID taken by a new set", false,
+         [](platform::Database& other, const std::string& id) {
+             ASSERT_TRUE(other.SQLExecute("DELETE FROM Setup WHERE ID = ?", {platform::SqlValue(id)}));
+             SettingsRow theirs;
+             theirs.SettingsName = "Theirs";
+             theirs.Columns = 7;
+             ASSERT_TRUE(insertSettingsRow(other, theirs));
+             ASSERT_EQ(std::to_string(other.LastRowID()), id) << "SQLite did not hand the freed ID on";
+         }},
+        {"renamed", false,
+         [](platform::Database& other, const std::string& id) {
+             ASSERT_TRUE(other.SQLExecute("UPDATE Setup SET SettingsName = 'Renamed' WHERE ID = ?", {platform::SqlValue(id)}));
+         }},
+        {"deleted, and its ID taken by a new set, in the wizard", true,
+         [](platform::Database& other, const std::string& id) {
+             ASSERT_TRUE(other.SQLExecute("DELETE FROM Setup WHERE ID = ?", {platform::SqlValue(id)}));
+             ASSERT_TRUE(other.SQLExecute("INSERT INTO Setup (SettingsName) VALUES ('Theirs')"));
+             ASSERT_EQ(std::to_string(other.LastRowID()), id);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db().SQLExecute("DELETE FROM Setup"));
+        ASSERT_TRUE(db().Commit());
+        Items::UpdatePrefs = false;
+        for (const char* name : {"First", "Mine"}) {
+            class PrefsWindow& w = PrefsWindow();
+            w.SettingsNameText->setText(name);
+            save(w);
+        }
+        ASSERT_EQ(table().size(), 2u);
+        const std::string id = lastId();
+        MessageBoxScript::clear();
+        Items::UpdatePrefs = true;
+        Items::GetSettingsID = id;
+        SettingsForm* form = nullptr;
+        QWidget* window = nullptr;
+        if (c.wizard) {
+            class WizardWindow& w = WizardWindow();
+            form = &w;
+            window = &w;
+        } else {
+            class PrefsWindow& w = PrefsWindow();
+            form = &w;
+            window = &w;
+        }
+        ASSERT_EQ(form->SettingsNameText->Text(), "Mine");
+        form->GridSlider->setValue(5);
+
+        platform::Database other(db().DatabaseFile());
+        ASSERT_TRUE(other.Connect());
+        c.meanwhile(other, id);
+        ASSERT_TRUE(other.Commit());
+        other.Close();
+        const std::vector<std::string> before = table();
+
+        form->saveButtonReleased();
+        testsupport::runEventsFor(1);
+        EXPECT_EQ(MessageBoxScript::shownTexts(), std::vector<std::string>{"something went wrong. No items added"});
+        EXPECT_TRUE(window->isVisible()) << "the window stays open with its input";
+        EXPECT_EQ(form->SettingsNameText->Text(), "Mine");
+        EXPECT_EQ(form->GridSlider->Value(), 5);
+        EXPECT_EQ(table(), before);
+        if (auto* w = WizardWindowIfOpen()) w->Close();
+        if (auto* w = PrefsWindowIfOpen()) w->Close();
+        testsupport::runEventsFor(1);
+    }
+}
+
 TEST_F(LoadSaveTest, ATakenNameIsRefusedOnlyForANewSet)
 {
     {

@@ -175,7 +175,7 @@ TEST_F(SettingsRowTest, UpdateChangesOnlyItsRowAndFailsWhenItChangesNone)
     SettingsRow edited = everythingSet("A renamed");
     edited.Background.clear();
     edited.Columns = 3;
-    ASSERT_TRUE(updateSettingsRow(db, a, edited)) << db.ErrorMessage();
+    ASSERT_TRUE(updateSettingsRow(db, a, "A", edited)) << db.ErrorMessage();
     ASSERT_TRUE(db.Commit());
     edited.ID = std::stoll(a);
     EXPECT_EQ(readSettingsRow(db, a), edited);
@@ -184,11 +184,47 @@ TEST_F(SettingsRowTest, UpdateChangesOnlyItsRowAndFailsWhenItChangesNone)
     EXPECT_EQ(readSettingsRow(db, b), untouched);
 
     for (const char* missing : {"999", "", "abc"}) {
-        EXPECT_FALSE(updateSettingsRow(db, missing, edited)) << missing;
+        EXPECT_FALSE(updateSettingsRow(db, missing, "A renamed", edited)) << missing;
         EXPECT_FALSE(db.Error()) << missing;   // no database error, and still no save
     }
     ASSERT_TRUE(db.SQLExecute("DELETE FROM Setup WHERE ID = ?", {SqlValue(b)}));
-    EXPECT_FALSE(updateSettingsRow(db, b, edited));
+    EXPECT_FALSE(updateSettingsRow(db, b, "B", edited));
+}
+
+// The update writes over the set it was read as: its ID and the name it had then.
+TEST_F(SettingsRowTest, UpdateMatchesTheSetByTheNameItWasReadWith)
+{
+    struct Case {
+        const char* what;
+        const char* stored;       // the name now stored under the ID (nullptr: NULL)
+        const char* openedName;   // the name the set had when it was read
+        bool written;
+    } cases[] = {
+        {"unchanged", "Mine", "Mine", true},
+        {"a name with quotes", "O'Brien \"B\"", "O'Brien \"B\"", true},
+        {"a set without a name, read as an empty one", nullptr, "", true},
+        {"renamed meanwhile, or its ID taken by another set", "Theirs", "Mine", false},
+        {"names differ in case only", "mine", "Mine", false},
+        {"an empty name against a set that has one", "Mine", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db.SQLExecute("DELETE FROM Setup"));
+        const std::string id = insert(everythingSet("Other"));
+        ASSERT_TRUE(db.SQLExecute("UPDATE Setup SET SettingsName = ? WHERE ID = ?",
+                                  {c.stored ? SqlValue(c.stored) : SqlValue(), SqlValue(id)}));
+        ASSERT_TRUE(db.Commit());
+        const std::optional<SettingsRow> before = readSettingsRow(db, id);
+        ASSERT_TRUE(before);
+
+        SettingsRow mine = everythingSet("Mine, edited");
+        mine.Columns = 9;
+        EXPECT_EQ(updateSettingsRow(db, id, c.openedName, mine), c.written);
+        EXPECT_FALSE(db.Error());
+        ASSERT_TRUE(db.Commit());
+        mine.ID = std::stoll(id);
+        EXPECT_EQ(readSettingsRow(db, id), c.written ? mine : *before);
+    }
 }
 
 TEST_F(SettingsRowTest, NameTakenComparesExactly)
@@ -211,7 +247,7 @@ TEST_F(SettingsRowTest, FailedWritesReportAnError)
     ASSERT_TRUE(db.Rollback());
     ASSERT_TRUE(db.SQLExecute("DROP TRIGGER refuse"));
     const std::string id = insert(everythingSet("Y"));
-    EXPECT_FALSE(updateSettingsRow(db, id, everythingSet("Z")));
+    EXPECT_FALSE(updateSettingsRow(db, id, "Y", everythingSet("Z")));
     EXPECT_TRUE(db.Error());
 }
 

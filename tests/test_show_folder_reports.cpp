@@ -22,6 +22,7 @@
 #include "intake/SelectFolderWindow.h"
 #include "intake/ThumbUpdate.h"
 #include "operator/CommandWindow.h"
+#include "platform/Application.h"
 #include "platform/BevelButton.h"
 #include "platform/Database.h"
 #include "platform/FolderChooser.h"
@@ -34,6 +35,7 @@
 #include "platform/Timer.h"
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
+#include "shell/Menu.h"
 #include "show/SlideShowWindow.h"
 #include "support/ConversionGate.h"
 #include "support/JpegFixtures.h"
@@ -352,23 +354,173 @@ TEST_F(LiveShowTest, StopCloseOrANewFolderInTheMiddleOfAPassLeaveNothingHalfDone
         for (const QString& proxy : intake::photosIn(proxies)) EXPECT_TRUE(platform::decodeJpegFile(proxy)) << proxy.toStdString();
         EXPECT_EQ(!show.isNull(), c.windowStays);
         EXPECT_EQ(SlideShowWindowIfOpen(1) != nullptr, c.windowStays) << "no window opened by a late proxy";
+        QStringList left;
+        for (int i = 3 + started; i <= 12; ++i) left << QString("%1.jpg").arg(i, 2, 10, QChar('0'));
         if (c.windowStays) {
             EXPECT_EQ(show->NewArrival.Count(), 0) << "nothing of the folder left behind reaches the show";
             EXPECT_TRUE(QFileInfo::exists(dir.filePath("Other/proxy/01.jpg"))) << "the new folder's first build ran";
-            show->Close();
+            QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
             testsupport::runEventsFor(1);
-            continue;
+            left.clear();   // the show now watches the new folder, whose first build is complete
         }
 
-        // Started again, the show's next report finishes what was left.
+        // Started again, with no photo arriving, the show finishes what was left in its folder.
         QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
         class SlideShowWindow* again = SlideShowWindowIfOpen(1);
         ASSERT_NE(again, nullptr);
-        report(*again, source());
-        EXPECT_EQ(intake::photosIn(proxies).size(), 12);
-        EXPECT_EQ(again->NewArrival.Count(), 10 - started);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !again->fs->updating(); }, 20000));
+        const QString watched = QString::fromStdString(Items::WatchDirectory.AbsolutePath());
+        EXPECT_EQ(intake::photosIn(intake::proxyFolderOf(watched)).size(), intake::photosIn(watched).size());
+        EXPECT_EQ(intake::photosIn(proxies).size(), c.windowStays ? 2 + started : 12);
+        EXPECT_EQ(namesOf(again->NewArrival), left) << "what the start converted joins the show as new arrivals";
         QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
         testsupport::runEventsFor(1);
+    }
+    platform::SelectFolderScript::clear();
+    platform::SelectFolderScript::enable(false);
+}
+
+TEST_F(LiveShowTest, PhotosThatArrivedWhileTheShowWasStoppedJoinItWhenItStarts)
+{
+    struct Case {
+        const char* how;
+        std::function<void(class CommandWindow&)> start;
+    };
+    const Case cases[] = {
+        {"its Start button", [](class CommandWindow& w) {
+             QTest::mouseClick(w.StartSlideshowBtn, Qt::LeftButton, {}, w.StartSlideshowBtn->rect().center());
+         }},
+        {"Return", [](class CommandWindow& w) { QTest::keyClick(&w, Qt::Key_Return); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        sourceName = QString("Wedding, started by %1").arg(c.how);
+        startedShow("Featured");
+        QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
+        ASSERT_EQ(SlideShowWindowIfOpen(1), nullptr);
+        for (int i = 3; i <= 6; ++i) addPhoto(source(), i);
+
+        // The start's pass runs beside the event loop: its conversions are held while the show runs.
+        ConversionGate gate(source());
+        c.start(*window);
+        class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+        ASSERT_NE(show, nullptr);
+        ASSERT_EQ(window->StartSlideshowBtn->Caption(), "Stop");
+        EXPECT_TRUE(show->fs->updating()) << "a pass at once, without a report";
+        ASSERT_TRUE(gate.waitForArrivals(1));
+        EXPECT_FALSE(window->FileUpdateText->isHidden()) << "\"Updating Files\", as for a report";
+        EXPECT_EQ(show->files.size(), 1u + 2u) << "the show started on its empty entry and the proxies there were";
+
+        // A photo reported in the middle folds into one more pass after it.
+        addPhoto(source(), 7);
+        tell(*show, source() + "/07.jpg");
+        gate.open();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !show->fs->updating(); }, 20000));
+        EXPECT_EQ(namesOf(show->NewArrival), (QStringList {"03.jpg", "04.jpg", "05.jpg", "06.jpg", "07.jpg"}));
+        EXPECT_EQ(show->files.size(), 7u) << "rescanned";
+        EXPECT_EQ(gate.arrivals(), 5) << "each photo converted once";
+        QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
+        testsupport::runEventsFor(1);
+    }
+}
+
+namespace {
+
+// A click or a key as the window system gives it, so that a window blocked by a modal one never
+// gets it.
+void systemClick(QWidget* widget)
+{
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, widget->mapTo(widget->window(), widget->rect().center()));
+}
+
+void systemKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+
+}
+
+TEST_F(LiveShowTest, AFirstBuildLetsTheOtherShowStepWhileTheOperatorsInputWaitsForIt)
+{
+    platform::SelectFolderScript::enable(true);
+    // Every window with the program's menu and its shortcuts.
+    struct ProgramMenu {
+        ProgramMenu() { platform::Application::instance()->setMenuBar(&Menu()); }
+        ~ProgramMenu() { platform::Application::instance()->setMenuBar(nullptr); }
+    } menu;
+    // Show 1 runs and gets a new folder; show 2 runs beside it on the other monitor.
+    class SlideShowWindow& first = startedShow("One up");
+    first.fs->Stop();   // only the report below
+    const QString second = dir.filePath("Second");
+    QDir().mkpath(second);
+    for (int i = 1; i <= 3; ++i) addPhoto(second, i);
+    intake::ThumbUpdate1(400, 75).ProxyStart(second);
+    window->sourceOf(2) = FolderItem(intake::proxyFolderOf(second).toStdString());
+    Items::WatchDirectory1 = FolderItem(second.toStdString());
+    window->DirectoryNameText1->setText("Second");
+    window->SettingsPop2->setCurrentIndex(window->SettingsPop2->FindRow("One up"));
+    window->MonitorPop1->setCurrentIndex(window->MonitorPop1->FindRow("Monitor 1"));
+    QTest::mouseClick(window->StartSlideshowBtn1, Qt::LeftButton, {}, window->StartSlideshowBtn1->rect().center());
+    QPointer<class SlideShowWindow> other(SlideShowWindowIfOpen(2));
+    ASSERT_FALSE(other.isNull());
+    other->Timer1->setPeriod(40);
+    const QString chosen = dir.filePath("Evening");
+    QDir().mkpath(chosen);
+    for (int i = 1; i <= 4; ++i) addPhoto(chosen, i);
+
+    // The build's conversions are held until show 2 has stepped and faded a few times; the
+    // operator clicks and types meanwhile.
+    ConversionGate gate(chosen);
+    int frames = 0, ticksInBuild = 0;
+    bool tried = false, progressStayed = false, reportWaited = false;
+    const std::function<void()> tick = other->Timer1->Action, frame = other->TransitionTImer->Action;
+    other->Timer1->Action = [&] {
+        if (intake::ProxyWindowIfOpen() && gate.arrivals() > 0) ++ticksInBuild;
+        tick();
+        if (tried || !intake::ProxyWindowIfOpen()) return;
+        tried = true;
+        systemClick(window->StartSlideshowBtn1);   // would stop show 2
+        systemClick(window->PushButton3);          // would open the sheet again for show 2
+        systemKey(window, Qt::Key_Return);
+        systemKey(intake::ProxyWindowIfOpen(), Qt::Key_Q, Qt::ControlModifier);
+        intake::ProxyWindowIfOpen()->windowHandle()->close();
+        progressStayed = intake::ProxyWindowIfOpen() != nullptr;
+        // Reports wait for the build's end: one of the folder under it, and one of show 2's.
+        addPhoto(chosen, 5);
+        tell(first, chosen + "/05.jpg");
+        addPhoto(second, 4);
+        tell(*other, second + "/04.jpg");
+        reportWaited = !first.fs->updating() && !other->fs->updating();
+    };
+    other->TransitionTImer->Action = [&] {
+        ++frames;
+        frame();
+        if (ticksInBuild >= 3 && frames >= 11) gate.open();
+    };
+    window->PushButton1->Push();
+    platform::SelectFolderScript::queue(chosen.toStdString());
+    intake::SelectFolderWindowIfOpen()->NextBtn->Push();
+
+    EXPECT_GE(ticksInBuild, 3) << "show 2 stepped while the build was held";
+    EXPECT_TRUE(tried);
+    EXPECT_TRUE(progressStayed) << "only the build closes its progress window";
+    EXPECT_TRUE(reportWaited);
+    EXPECT_EQ(window->StartSlideshowBtn1->Caption(), "Stop");
+    EXPECT_FALSE(other.isNull()) << "show 2 runs on";
+    EXPECT_EQ(intake::SelectFolderWindowIfOpen(), nullptr) << "no sheet opened again";
+    EXPECT_EQ(window->Title(), "Slideshow Controls");
+    EXPECT_EQ(::CommandWindowIfOpen(), window) << "no quit";
+    EXPECT_TRUE(platform::MessageBoxScript::shownTexts().empty());
+
+    // The held report runs once the build is done: only what arrived meanwhile is new.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !first.fs->updating(); }, 20000));
+    EXPECT_EQ(namesOf(first.NewArrival), QStringList {"05.jpg"});
+    EXPECT_EQ(intake::photosIn(intake::proxyFolderOf(chosen)).size(), 5);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return other && !other->fs->updating(); }, 20000));
+    EXPECT_EQ(namesOf(other->NewArrival), QStringList {"04.jpg"});
+    if (other) {
+        other->Timer1->Action = tick;
+        other->TransitionTImer->Action = frame;
     }
     platform::SelectFolderScript::clear();
     platform::SelectFolderScript::enable(false);

@@ -7,11 +7,14 @@
 #include "settings/PrefsModule.h"
 #include "show/ShowSettingsRead.h"
 #include "support/JpegFixtures.h"
+#include "support/LogCapture.h"
 
 using platform::Database;
 using platform::SqlValue;
 
 namespace {
+
+const QSize kScreen(1920, 1080);
 
 class ShowSettingsReadTest : public ::testing::Test {
 protected:
@@ -61,7 +64,7 @@ TEST_F(ShowSettingsReadTest, TheEditorsRowComesBackAsTheShowsValues)
     row.HoldingImage = std::string("\xFF\xD8\x00 holding \xFF\xD9", 13);
     insert(row);
 
-    const auto read = readShowSettings(db, "Wedding");
+    const auto read = readShowSettings(db, "Wedding", kScreen);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->Shrink, 10);
     EXPECT_EQ(read->Columns, 2);
@@ -98,7 +101,8 @@ TEST_F(ShowSettingsReadTest, StoredFormsOtherThanTheEditorsOwnReadAsTheShowExpec
         {SqlValue("Hand made"), SqlValue("3 columns"), SqlValue(""), SqlValue("7.9"), SqlValue("False"), SqlValue("True"),
          SqlValue(false), SqlValue::bytes("not a picture"), SqlValue(18)}));
     ASSERT_TRUE(db.Commit());
-    const auto read = readShowSettings(db, "Hand made");
+    testsupport::LogCapture log;
+    auto read = readShowSettings(db, "Hand made", kScreen);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->Columns, 3);
     EXPECT_EQ(read->CyanVal, 0);
@@ -107,6 +111,9 @@ TEST_F(ShowSettingsReadTest, StoredFormsOtherThanTheEditorsOwnReadAsTheShowExpec
     EXPECT_TRUE(read->FeaturePhoto);
     EXPECT_FALSE(read->DropShadow);
     EXPECT_TRUE(read->Background.isNull());
+    // Said once, not again at each screen the show composes, on this monitor or another.
+    for (QSize screen : {kScreen, QSize(1024, 1280)}) fitBackground(*read, screen);
+    EXPECT_EQ(log.count({"Background", "does not decode"}), 1) << log.lines().join('\n').toStdString();
     EXPECT_EQ(read->TextSize, 18);
     EXPECT_TRUE(read->HoldingImage.empty());
 }
@@ -124,7 +131,7 @@ TEST_F(ShowSettingsReadTest, NamesAreBoundAndMatchedExactlyTheFirstRowWinning)
     struct Case { const char* name; int columns; };   // 0: no set
     for (const Case& c : {Case{"Anne's \"party\"; DROP TABLE Setup", 4}, Case{"Twins", 5}, Case{"twins", 0},
                           Case{"Select Slideshow Settings...", 0}, Case{"", 0}}) {
-        const auto read = readShowSettings(db, c.name);
+        const auto read = readShowSettings(db, c.name, kScreen);
         EXPECT_EQ(read ? read->Columns : 0, c.columns) << c.name;
     }
 }
@@ -132,7 +139,7 @@ TEST_F(ShowSettingsReadTest, NamesAreBoundAndMatchedExactlyTheFirstRowWinning)
 TEST_F(ShowSettingsReadTest, FailedSelectReadsNoSet)
 {
     ASSERT_TRUE(db.SQLExecute("DROP TABLE Setup"));
-    EXPECT_FALSE(readShowSettings(db, "Twins"));
+    EXPECT_FALSE(readShowSettings(db, "Twins", kScreen));
     Database closed;
-    EXPECT_FALSE(readShowSettings(closed, "Twins"));
+    EXPECT_FALSE(readShowSettings(closed, "Twins", kScreen));
 }

@@ -20,10 +20,13 @@
 #include "platform/Application.h"
 #include "platform/Canvas.h"
 #include "platform/Database.h"
+#include "platform/Graphics.h"
+#include "platform/Jpeg.h"
 #include "platform/MessageBox.h"
 #include "platform/Timer.h"
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
+#include "show/OnePhotoScreen.h"
 #include "show/ScreenSetup.h"
 #include "show/ShowOperator.h"
 #include "show/SlideShowWindow.h"
@@ -320,6 +323,73 @@ TEST_F(ShowWindowTest, SetsHoldingPictureIsStretchedOverTheScreenWhenTheListIsEm
     EXPECT_EQ(w.HoldingImagePic.width(), 1280);
     EXPECT_TRUE(fixtures::near(fixtures::sample(w.buf.image(), 5, 5), Qt::magenta));
     EXPECT_TRUE(fixtures::near(fixtures::sample(w.buf.image(), 1270, 1014), Qt::magenta));
+}
+
+// The share of pixels where two pictures of one size differ by more than tolerance in a channel.
+double differingShare(const QImage& a, const QImage& b, int tolerance)
+{
+    if (a.size() != b.size()) return 1;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
+                || std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++differing;
+        }
+    return double(differing) / (qint64(a.width()) * a.height());
+}
+
+TEST_F(ShowWindowTest, ASetsPicturesFarLargerThanTheScreenAreDecodedForItAndDrawAsBefore)
+{
+    // 5120 x 4096: at 2/8 exactly the 1280 x 1024 monitor, at 3/8 1920 x 1536.
+    const QByteArray large = fixtures::makeLargeJpeg(5120, 4096);
+    const Picture full = platform::decodeJpeg(large).picture;
+    ASSERT_FALSE(full.isNull());
+    SettingsRow row = oneUpSet("Large pictures");
+    row.Background.assign(large.constData(), size_t(large.size()));
+    row.HoldingImage = row.Background;
+    addSet(row);
+    panel.names[1] = "Large pictures";
+    addPhotos(2);
+    QDir(dir.path()).mkpath("empty");
+    const ScreenDecorations decorations = projectDecorations();
+
+    struct Case { const char* what; bool portrait; bool moved; QSize screen; QSize decoded; };
+    const Case cases[] = {
+        {"a landscape monitor", false, false, {1280, 1024}, {1280, 1024}},
+        {"a monitor on its side: composed 1024 x 1280", true, false, {1280, 1024}, {1920, 1536}},
+        {"the show moved to a larger monitor while it runs", false, true, {1920, 1080}, {1920, 1536}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Items::PortraitRotate1 = c.portrait;
+        class SlideShowWindow& w = started();
+        if (c.moved) {
+            ASSERT_EQ(w.Settings.Background.image().size(), QSize(1280, 1024));
+            w.movetoscreen(platform::Screen(0), 1);
+            w.Timer1_Action();
+        }
+        EXPECT_EQ(w.Settings.Background.image().size(), c.decoded);
+
+        // The screen as the same composer makes it with the picture decoded whole.
+        ShowSettings whole = w.Settings;
+        whole.Background = full;
+        const Picture expected = ::OneUpGrid(w.files[size_t(w.index)].AbsolutePath(),
+                                             ScreenSetup{whole, decorations, c.screen.width(), c.screen.height(), c.portrait});
+        EXPECT_LT(differingShare(w.buf.image(), expected.image(), 6), 0.001) << "the background";
+
+        // The holding picture, stretched over the screen as it stands.
+        w.CurrentDirectory = FolderItem(dir.filePath("empty").toStdString());
+        w.Striparray();
+        w.Timer1_Action();
+        Picture holding(c.screen.width(), c.screen.height());
+        platform::Graphics(holding).DrawPicture(full, 0, 0, holding.width(), holding.height(), 0, 0, full.width(), full.height());
+        EXPECT_LT(differingShare(w.buf.image(), holding.image(), 6), 0.001) << "the holding picture";
+
+        w.Close();
+        testsupport::runEventsFor(1);
+    }
 }
 
 TEST_F(ShowWindowTest, FeatureTickShowsTheNewArrivalOnceAndLeavesTheIndex)

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "StartupStateFixture.h"
 #include "support/Keyboard.h"
 #include "editor/PrefsWindow.h"
+#include "intake/FSEvents.h"
 #include "operator/SettingsDeleteWindow.h"
 #include "platform/ListBox.h"
 #include "wizard/WizardWindow.h"
@@ -19,6 +21,7 @@
 #include "platform/TextField.h"
 #include "platform/Timer.h"
 #include "shell/SplashScreen.h"
+#include "support/JpegFixtures.h"
 
 using platform::BoxAnswer;
 using platform::MessageBoxScript;
@@ -419,4 +422,26 @@ TEST_F(StartupStateTest, AfterTheSplashARestoredShowRunsAndTheOperatorWindowStay
     ASSERT_TRUE(testsupport::pressKey(Qt::Key_Space));
     EXPECT_EQ(show->Timer1->Mode(), 0);
     EXPECT_TRUE(Items::SlideShowRunning);
+}
+
+TEST_F(StartupStateTest, ARestoredShowReadsTheOriginalsAndBuildsProxiesOnlyWhenTheOperatorStartsIt)
+{
+    for (const char* name : {"a.jpg", "b.jpg"})
+        ASSERT_TRUE(fixtures::writeFile(dir.filePath(QString("one/") + name), fixtures::makeJpeg(fixtures::flat(300, 200, Qt::red))));
+    writeStartupRow({"Alpha", "one", "4", "Monitor 2", "False"}, {});
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(show->CurrentDirectory, folder("one")) << "the originals";
+    EXPECT_FALSE(show->fs->updating()) << "the restore starts no pass";
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("one/proxy")));
+
+    QTest::mouseClick(w.StartSlideshowBtn, Qt::LeftButton, {}, w.StartSlideshowBtn->rect().center());
+    QTest::mouseClick(w.StartSlideshowBtn, Qt::LeftButton, {}, w.StartSlideshowBtn->rect().center());
+    show = SlideShowWindowIfOpen(1);
+    ASSERT_NE(show, nullptr);
+    EXPECT_TRUE(show->fs->updating()) << "the operator's start builds what the folder lacks";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !show->fs->updating(); }, 20000));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("one/proxy/a.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("one/proxy/b.jpg")));
 }

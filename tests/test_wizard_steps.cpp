@@ -1,3 +1,5 @@
+#include <QAbstractItemView>
+#include <QFontInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -214,6 +216,43 @@ TEST_F(WizardSteps, ASetBuiltThroughTheFourStepsIsTheRowTheEditorWrites)
     EXPECT_EQ(filled->Shrink, 0);
     EXPECT_EQ(filled->Header, 0);
     EXPECT_FALSE(filled->DropShadow);
+}
+
+// Each installed font's name is shown whole in the font menu of both windows: in its list, and
+// in the closed menu once chosen (made smaller when it is too wide for the menu, and only then).
+TEST_F(WizardSteps, EveryFontNameIsShownWholeInTheFontMenu)
+{
+    Wizard& wizard = WizardWindow();
+    for (platform::PushButton* next : {wizard.PushButton3, wizard.PushButton4, wizard.PushButton5}) next->Push();
+    wizard.ShowNameCheckBox->setValue(true);
+    Editor& editor = PrefsWindow();
+    editor.ShowNameCheckBox->setValue(true);
+    bool someShrunk = false;
+    for (SettingsForm* form : {static_cast<SettingsForm*>(&wizard), static_cast<SettingsForm*>(&editor)}) {
+        platform::PopupMenu& menu = *form->FontMenu;
+        menu.window()->show();
+        testsupport::runEventsFor(20);
+        const int ownSize = QFontInfo(menu.font()).pixelSize();
+        menu.showPopup();
+        testsupport::runEventsFor(20);
+        const int listWidth = menu.view()->viewport()->width();
+        menu.hidePopup();
+        for (int row = 0; row < menu.RowCount(); ++row) {
+            if (menu.IsSeparator(row)) continue;
+            const std::string name = menu.RowText(row);
+            SCOPED_TRACE(name + " in " + menu.window()->windowTitle().toStdString());
+            EXPECT_LE(menu.view()->fontMetrics().horizontalAdvance(platform::qs(name)), listWidth) << "the list cuts it";
+            menu.setListIndex(row);
+            const QFont shown = menu.shownFont();
+            const int width = QFontMetrics(shown).horizontalAdvance(platform::qs(name));
+            EXPECT_LE(width, menu.textPlace().width()) << "the closed menu cuts it";
+            if (QFontMetrics(menu.font()).horizontalAdvance(platform::qs(name)) <= menu.textPlace().width())
+                EXPECT_EQ(QFontInfo(shown).pixelSize(), ownSize) << "a name that fits keeps the menu's size";
+            else
+                someShrunk = true;
+        }
+    }
+    EXPECT_TRUE(someShrunk) << "no installed font's name is too wide for a closed menu: the case is not shown";
 }
 
 // A new set saved untouched: the values each step starts with.

@@ -147,6 +147,22 @@ TEST_F(WizardNavigation, EachStepShowsOnlyItsOwnStepAsCurrent)
 }
 
 
+// Both texts of the last step are 12 points; the invitation's line break at its end is no line
+// that needs room.
+TEST_F(WizardNavigation, TheLastStepsTextsShowAtTheirOwnSize)
+{
+    Wizard& w = openWizard();
+    w.StepsPanel->setValue(4);
+    testsupport::runEventsFor(20);
+    ASSERT_TRUE(onScreen(w.StaticText44));
+    EXPECT_EQ(w.StaticText44->font().pixelSize(), 12);
+    EXPECT_EQ(w.StaticText45->font().pixelSize(), 12);
+    EXPECT_EQ(w.StaticText43->font().pixelSize(), 14);
+    EXPECT_EQ(w.StaticText19->font().pixelSize(), 20);
+    for (platform::Label* text : {w.StaticText44, w.StaticText45})
+        EXPECT_LE(text->heightForWidth(text->width()), text->height()) << text->Name() << " loses a line";
+}
+
 // The link reads on from the end of the sentence's first line. Wherever the fonts put it, it lies
 // inside the window, whole, and over none of the sentence's own text.
 TEST_F(WizardNavigation, TheWelcomeLinkLiesWithinTheWindowOverNoText)

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <vector>
 #include <cstdlib>
@@ -42,9 +43,11 @@ QImage grainy(int width, int height, quint32 seed)
     return image;
 }
 
-QByteArray makeJpeg(const QImage& source, JpegKind kind, int quality)
+namespace {
+
+// Encodes width x height pixels whose rows (RGB888) come from rowAt, one at a time.
+QByteArray encodeRows(int width, int height, JpegKind kind, int quality, const std::function<const uchar*(int y)>& rowAt)
 {
-    const QImage image = source.convertToFormat(QImage::Format_RGB888);
     jpeg_compress_struct cinfo {};
     jpeg_error_mgr err {};
     cinfo.err = jpeg_std_error(&err);
@@ -52,8 +55,8 @@ QByteArray makeJpeg(const QImage& source, JpegKind kind, int quality)
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = image.width();
-    cinfo.image_height = image.height();
+    cinfo.image_width = width;
+    cinfo.image_height = height;
     switch (kind) {
     case JpegKind::Grayscale:
         cinfo.input_components = 1;
@@ -71,10 +74,10 @@ QByteArray makeJpeg(const QImage& source, JpegKind kind, int quality)
     jpeg_set_quality(&cinfo, quality, TRUE);
     if (kind == JpegKind::Progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(size_t(image.width()) * 4);
+    std::vector<unsigned char> row(size_t(width) * 4);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const uchar* in = image.constScanLine(int(cinfo.next_scanline));
-        for (int x = 0; x < image.width(); ++x) {
+        const uchar* in = rowAt(int(cinfo.next_scanline));
+        for (int x = 0; x < width; ++x) {
             const int r = in[3 * x], g = in[3 * x + 1], b = in[3 * x + 2];
             switch (kind) {
             case JpegKind::Grayscale:
@@ -106,6 +109,38 @@ QByteArray makeJpeg(const QImage& source, JpegKind kind, int quality)
     QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
     std::free(buffer);
     return bytes;
+}
+
+}
+
+QByteArray makeJpeg(const QImage& source, JpegKind kind, int quality)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    return encodeRows(image.width(), image.height(), kind, quality, [&](int y) { return image.constScanLine(y); });
+}
+
+QImage landscapeGradient(int width, int height, int y0, int rows)
+{
+    QImage image(width, std::max(rows, 0), QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* line = image.scanLine(y);
+        const int band = (y0 + y) * 4 / height;   // four bands of another blue, top to bottom
+        for (int x = 0; x < width; ++x) {
+            line[3 * x] = uchar(qint64(x) * 255 / std::max(width - 1, 1));
+            line[3 * x + 1] = uchar(qint64(y0 + y) * 255 / std::max(height - 1, 1));
+            line[3 * x + 2] = uchar(40 + 60 * band);
+        }
+    }
+    return image;
+}
+
+QByteArray makeLargeJpeg(int width, int height)
+{
+    QImage row;
+    return encodeRows(width, height, JpegKind::Baseline, 90, [&](int y) {
+        row = landscapeGradient(width, height, y, 1);
+        return row.constScanLine(0);
+    });
 }
 
 namespace {

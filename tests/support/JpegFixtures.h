@@ -20,6 +20,12 @@ QImage grainy(int width, int height, quint32 seed);
 
 QByteArray makeJpeg(const QImage& image, JpegKind kind = JpegKind::Baseline, int quality = 95);
 
+// Rows y0 .. y0 + rows - 1 of a width x height picture that changes smoothly everywhere (red across,
+// green down) but for four bands of another blue: scaled any way, it should look the same.
+QImage landscapeGradient(int width, int height, int y0, int rows);
+// That picture as a JPEG of any size, made row by row: no picture of its size is held on the way.
+QByteArray makeLargeJpeg(int width, int height);
+
 enum class ExifPlace { Ifd0, Ifd1Only };
 // The JPEG with an APP1 EXIF segment right after SOI holding Orientation = value (a SHORT),
 // in Intel ("II") or Motorola ("MM") byte order.

@@ -45,28 +45,50 @@ std::vector<TestScreen> startingScreens()
     return first;
 }
 
+namespace {
+
+// The platform's screens become these. It compares them by name: those it has keep their place
+// (a changed rectangle is taken silently), the others are removed or added last.
+void configure(const QJsonObject& configuration, const std::vector<TestScreen>& screens)
+{
+    QJsonArray array;
+    for (const TestScreen& s : screens)
+        array.append(QJsonObject{{"name", s.name}, {"x", s.rect.x()}, {"y", s.rect.y()}, {"width", s.rect.width()},
+                                 {"height", s.rect.height()}, {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1}});
+    QJsonObject changed = configuration;
+    changed["screens"] = array;
+    entry<Set>("setConfiguration")(changed, QGuiApplication::platformNativeInterface());
+}
+
+QJsonObject configurationNow()
+{
+    startingScreens();   // kept before the first change
+    return entry<Get>("configuration")(QGuiApplication::platformNativeInterface());
+}
+
+}
+
 void setOffscreenScreens(const std::vector<TestScreen>& screens)
 {
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    const QJsonObject configuration = entry<Get>("configuration")(native);
-    startingScreens();   // kept before the first change
-    auto apply = [&](const std::vector<TestScreen>& list) {
-        QJsonArray array;
-        for (const TestScreen& s : list)
-            array.append(QJsonObject{{"name", s.name}, {"x", s.rect.x()}, {"y", s.rect.y()}, {"width", s.rect.width()},
-                                     {"height", s.rect.height()}, {"logicalDpi", 96}, {"logicalBaseDpi", 96}, {"dpr", 1}});
-        QJsonObject changed = configuration;
-        changed["screens"] = array;
-        entry<Set>("setConfiguration")(changed, native);
-    };
-    // The platform keeps the screens it has in their order and adds new ones last: to get this
-    // order, the screens after the longest common start are unplugged first.
+    const QJsonObject configuration = configurationNow();
+    // The platform keeps the screens it has in their order and adds new ones last, several at once
+    // in an order of its own: to get this order, the screens after the longest common start are
+    // unplugged first, then plugged one after the other.
     const std::vector<TestScreen> now = screensOf(configuration);
     size_t kept = 0;
     while (kept < now.size() && kept < screens.size() && now[kept].name == screens[kept].name && now[kept].rect == screens[kept].rect)
         ++kept;
-    if (kept < now.size() && kept > 0) apply({screens.begin(), screens.begin() + static_cast<std::ptrdiff_t>(kept)});
-    apply(screens);
+    auto first = [&](size_t n) { return std::vector<TestScreen>(screens.begin(), screens.begin() + static_cast<std::ptrdiff_t>(n)); };
+    if (kept < now.size() && kept > 0) configure(configuration, first(kept));
+    for (size_t n = kept == 0 ? screens.size() : kept + 1; n <= screens.size(); ++n) configure(configuration, first(n));
+}
+
+void unplugOffscreenScreen(const QString& name)
+{
+    const QJsonObject configuration = configurationNow();
+    std::vector<TestScreen> kept = screensOf(configuration);
+    std::erase_if(kept, [&](const TestScreen& s) { return s.name == name; });
+    configure(configuration, kept);
 }
 
 }

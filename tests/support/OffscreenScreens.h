@@ -17,6 +17,10 @@ struct TestScreen {
 // next turn of the event loop.
 void setOffscreenScreens(const std::vector<TestScreen>& screens);
 
+// One monitor pulled out, alone: Qt reports its removal and nothing else (setOffscreenScreens may
+// also remove and add back the screens listed after it, to keep their order).
+void unplugOffscreenScreen(const QString& name);
+
 // The screens the test executable started with.
 std::vector<TestScreen> startingScreens();
 
