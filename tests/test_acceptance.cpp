@@ -301,6 +301,24 @@ protected:
         return image;
     }
 
+    // The settings database of the home, made before the program starts, with the one set
+    // "Evening" (one photo a screen).
+    void eveningStored()
+    {
+        const QString prefs = home.filePath("Documents/Pellucarte Prefs");
+        ASSERT_TRUE(QDir().mkpath(prefs));
+        platform::Database sets((prefs + "/Pellucarte Settings.db").toStdString());
+        ASSERT_TRUE(sets.CreateDatabaseFile());
+        ASSERT_TRUE(sets.SQLExecute(PrefsModule::SettingsTableStatement));
+        SettingsRow set;
+        set.SettingsName = "Evening";
+        set.Columns = 1;
+        set.Rows = 1;
+        set.TextAlign = "Center";
+        ASSERT_TRUE(insertSettingsRow(sets, set));
+        ASSERT_TRUE(sets.Commit());
+    }
+
     QTemporaryDir home;
     std::vector<Monitor> monitors;   // the server's monitors when not the default two
     const QString artifacts = PEL_TEST_ARTIFACTS;
@@ -628,18 +646,9 @@ protected:
     // own folder of one photo and the set "Evening" (one photo a screen), both started at the start.
     void lastEveningSaved(const QString& folder1, const QString& folder2)
     {
+        eveningStored();
+        if (HasFatalFailure()) return;
         const QString prefs = home.filePath("Documents/Pellucarte Prefs");
-        ASSERT_TRUE(QDir().mkpath(prefs));
-        platform::Database sets((prefs + "/Pellucarte Settings.db").toStdString());
-        ASSERT_TRUE(sets.CreateDatabaseFile());
-        ASSERT_TRUE(sets.SQLExecute(PrefsModule::SettingsTableStatement));
-        SettingsRow set;
-        set.SettingsName = "Evening";
-        set.Columns = 1;
-        set.Rows = 1;
-        set.TextAlign = "Center";
-        ASSERT_TRUE(insertSettingsRow(sets, set));
-        ASSERT_TRUE(sets.Commit());
         platform::Database startup((prefs + "/Startup.db").toStdString());
         ASSERT_TRUE(startup.CreateDatabaseFile());
         ASSERT_TRUE(startup.SQLExecute(PrefsModule::StartupTableStatement));
@@ -760,23 +769,6 @@ protected:
     AcceptanceOneScreen() { monitors = {kOnlyMonitor}; }
 
     static inline const Monitor kOnlyMonitor{"PEL-1", QRect(0, 0, 1920, 1080)};
-
-    // The set "Evening" (one photo a screen) stored before the first start.
-    void eveningStored()
-    {
-        const QString prefs = home.filePath("Documents/Pellucarte Prefs");
-        ASSERT_TRUE(QDir().mkpath(prefs));
-        platform::Database sets((prefs + "/Pellucarte Settings.db").toStdString());
-        ASSERT_TRUE(sets.CreateDatabaseFile());
-        ASSERT_TRUE(sets.SQLExecute(PrefsModule::SettingsTableStatement));
-        SettingsRow set;
-        set.SettingsName = "Evening";
-        set.Columns = 1;
-        set.Rows = 1;
-        set.TextAlign = "Center";
-        ASSERT_TRUE(insertSettingsRow(sets, set));
-        ASSERT_TRUE(sets.Commit());
-    }
 
     // A click on an operator-window control, found by its name in the layout.
     void clickOperator(const char* name, int afterMs = 250)
