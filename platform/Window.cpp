@@ -308,7 +308,7 @@ void Window::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     // Runs before Qt focuses the newly active window, which would otherwise choose the first control
-    // that Tab reaches: a button, whose Space the user never aimed at it.
+    // that Tab reaches: a button, which Space would then press unasked.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         const QWidget* focused = focusWidget();
         if (!focused || !focused->isVisible()) takeFirstFocus();

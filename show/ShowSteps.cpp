@@ -18,7 +18,8 @@ int pageBackIndex(int pageStart, int pageSize, int firstPhoto, int upperBound)
     if (upperBound <= firstPhoto) return std::max(upperBound, 0);
     const long long size = std::max(pageSize, 1);
     // A screen less than a screen's worth after the first photo is preceded by the first screen.
-    if (pageStart > firstPhoto && pageStart <= upperBound) return static_cast<int>(std::max<long long>(firstPhoto, pageStart - size));
+    if (pageStart > firstPhoto && pageStart <= upperBound)
+        return static_cast<int>(std::max<long long>(firstPhoto, pageStart - size));
     return static_cast<int>(firstPhoto + (upperBound - firstPhoto) / size * size);
 }
 
