@@ -133,6 +133,16 @@ protected:
 
     static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
+    // Every photo of the folder given its proxy beforehand: a start then has nothing to build, and
+    // no folder report rescans the show (which plays a paused one again) while a test steps it.
+    static void proxiesMade(const FolderItem& folder)
+    {
+        const QDir dir(QString::fromStdString(folder.AbsolutePath()));
+        ASSERT_TRUE(dir.mkpath("proxy"));
+        for (const QString& name : dir.entryList({"*.jpg"}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(dir.filePath(name), dir.filePath("proxy/" + name)));
+    }
+
     QTemporaryDir dir;
     FolderItem photos;
 };
@@ -326,6 +336,8 @@ TEST_F(PanelTest, NoKeyInTheOperatorWindowChangesAShow)
 {
     addSets({"One up"});
     const FolderItem second = photoFolder("second", 3);
+    proxiesMade(photos);
+    proxiesMade(second);
     class CommandWindow& w = testsupport::freshCommandWindow();
     ready(w, 1, "One up", "Monitor 2", photos);
     ready(w, 2, "One up", "Monitor 1", second);
@@ -375,6 +387,7 @@ TEST_F(PanelTest, NoKeyInTheOperatorWindowChangesAShow)
 TEST_F(PanelTest, AClickOnAShowBringsTheOperatorForwardAndLeavesItItsKeys)
 {
     addSets({"One up"});
+    proxiesMade(photos);
     class CommandWindow& w = testsupport::freshCommandWindow();
     ready(w, 1, "One up", "Monitor 2", photos);
     click(w.StartSlideshowBtn);
@@ -908,6 +921,7 @@ TEST_F(PanelTest, PreviousShowsThePageBeforeInEveryLayout)
     for (int i = 0; i < 7; ++i)
         fixtures::writeFile(dir.filePath(QString("seven/%1.jpg").arg(i + 1)), fixtures::makeJpeg(fixtures::flat(300, 200, colours[i])));
     const FolderItem seven(dir.filePath("seven").toStdString());
+    proxiesMade(seven);
     // On monitor 2 (1280 x 1024): two per row at shrink 10 lays one row, at shrink 30 three rows.
     const struct { const char* set; int columns, rows, shrink, pages; } layouts[] = {
         {"One photo", 1, 1, 10, 7},
