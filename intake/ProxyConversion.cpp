@@ -6,6 +6,7 @@
 #include "platform/Jpeg.h"
 #include "platform/PhotoFile.h"
 #include "platform/PlainFile.h"
+#include "platform/Resample.h"
 #include "platform/Turn.h"
 
 #include <QDir>
@@ -64,7 +65,8 @@ Converted uprightProxy(platform::JpegDecoded decoded, const ProxySettings& setti
     // Resample before turning: the turn then moves the fewest pixels.
     const QSize storedTarget = platform::uprightSize(target, orientation);
     QImage& image = decoded.picture.image();
-    if (image.size() != storedTarget) image = image.scaled(storedTarget, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Never through Qt's scaling: it would borrow the threads the show draws with (platform/Resample).
+    if (image.size() != storedTarget) image = platform::resampled(image, storedTarget);
     if (image.isNull()) return {{}, "Not enough memory for the proxy."};
     platform::Picture upright = platform::uprightFor(decoded.picture, orientation);
     if (upright.isNull()) return {{}, "The photo could not be turned upright."};

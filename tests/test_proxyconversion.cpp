@@ -9,7 +9,10 @@
 #include "support/QtPrint.h"
 
 #include <QDir>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTemporaryDir>
+#include <future>
 #include <gtest/gtest.h>
 
 using namespace intake;
@@ -163,4 +166,29 @@ TEST(ProxyConversion, ResizeAndRotateMembers)
     EXPECT_TRUE(ProxyBuilder::RotateImage(platform::Picture(), 0).isNull());
 }
 
+}
+
+// The show draws its screens with Qt's shared thread pool. A conversion that scaled through Qt
+// would queue its work there, so the audience screen would wait behind the conversions, at the
+// pool's priority rather than the workers'. Held busy, the pool must not hold up a conversion.
+TEST(ProxyConversion, NeverWaitsForTheThreadPoolTheShowDrawsWith)
+{
+    QTemporaryDir dir;
+    const QString photo = writePhoto(dir.path(), "big.jpg", 3000, 4000, 6);
+    struct Case {
+        const char* name;
+        ProxySettings settings;
+    } cases[] = {{"shrunk", {1920, 75, false}}, {"enlarged", {5000, 75, false}}, {"full size", {1920, 75, true}}};
+    for (const Case& c : cases) {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        QSemaphore gate;
+        const int threads = pool->maxThreadCount();
+        for (int i = 0; i < threads; ++i) pool->start([&gate] { gate.acquire(); });
+        auto converted = std::async(std::launch::async, [&] { return convertPhoto(photo, c.settings); });
+        const bool finished = converted.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        gate.release(threads);
+        pool->waitForDone();
+        EXPECT_TRUE(finished) << c.name << ": the conversion waited for the pool";
+        EXPECT_FALSE(converted.get().picture.isNull()) << c.name;
+    }
 }

@@ -1,0 +1,129 @@
+#include "platform/Resample.h"
+
+#include <QColor>
+#include <QImage>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+QImage fromRows(const std::vector<std::vector<QRgb>>& rows)
+{
+    QImage image(int(rows.front().size()), int(rows.size()), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, rows[y][x]);
+    return image;
+}
+
+// The weighted mean of some pixels, channel by channel.
+QRgb blend(const std::vector<std::pair<QRgb, double>>& parts)
+{
+    double r = 0, g = 0, b = 0, total = 0;
+    for (const auto& [pixel, weight] : parts) {
+        r += qRed(pixel) * weight;
+        g += qGreen(pixel) * weight;
+        b += qBlue(pixel) * weight;
+        total += weight;
+    }
+    return qRgb(int(std::lround(r / total)), int(std::lround(g / total)), int(std::lround(b / total)));
+}
+
+int farthest(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Soft shapes and fine stripes, as in a photo: a misplaced or mis-weighed pixel shows.
+QImage photoLike(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] = qRgb((x * 255) / w, ((x / 7 + y / 5) % 2) * 200 + 20, int(127 + 120 * std::sin(x * 0.01 + y * 0.02)));
+    }
+    return image;
+}
+
+}
+
+TEST(Resample, EachTargetPixelIsTheMeanOfWhatItCovers)
+{
+    const QRgb a = qRgb(200, 10, 0), b = qRgb(0, 90, 250), c = qRgb(40, 40, 40), d = qRgb(255, 255, 255);
+    struct Case {
+        const char* name;
+        QImage source;
+        QSize size;
+        std::vector<std::vector<QRgb>> expected;
+    } cases[] = {
+        {"halved both ways", fromRows({{a, b, c, d}, {b, a, d, c}}), {2, 1},
+         {{blend({{a, 1}, {b, 1}, {b, 1}, {a, 1}}), blend({{c, 1}, {d, 1}, {d, 1}, {c, 1}})}}},
+        {"three into two", fromRows({{a, b, c}}), {2, 1},
+         {{blend({{a, 1}, {b, 0.5}}), blend({{b, 0.5}, {c, 1}})}}},
+        {"three rows into two", fromRows({{a}, {b}, {c}}), {1, 2}, {{blend({{a, 1}, {b, 0.5}})}, {blend({{b, 0.5}, {c, 1}})}}},
+        {"two into four, blended between centres", fromRows({{a, b}}), {4, 1},
+         {{a, blend({{a, 0.75}, {b, 0.25}}), blend({{a, 0.25}, {b, 0.75}}), b}}},
+        {"shrunk one way, grown the other", fromRows({{a, b}}), {1, 3}, {{blend({{a, 1}, {b, 1}})}, {blend({{a, 1}, {b, 1}})}, {blend({{a, 1}, {b, 1}})}}},
+    };
+    for (const Case& t : cases) {
+        const QImage out = platform::resampled(t.source, t.size);
+        ASSERT_EQ(out.size(), t.size) << t.name;
+        for (int y = 0; y < t.size.height(); ++y)
+            for (int x = 0; x < t.size.width(); ++x)
+                EXPECT_LE(farthest(out.pixel(x, y), t.expected[y][x]), 1) << t.name << " at " << x << "," << y;
+    }
+}
+
+TEST(Resample, AFlatPictureStaysFlatInItsOwnFormat)
+{
+    struct Case {
+        QImage::Format format;
+        QImage::Format expected;
+    } formats[] = {
+        {QImage::Format_RGB32, QImage::Format_RGB32},
+        {QImage::Format_Grayscale8, QImage::Format_Grayscale8},
+        {QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32_Premultiplied},
+        {QImage::Format_RGB888, QImage::Format_ARGB32_Premultiplied},
+    };
+    const QSize sizes[][2] = {{{1000, 7}, {3, 5}}, {{1, 1}, {9, 9}}, {{17, 13}, {1, 1}}, {{640, 480}, {639, 479}}};
+    const QColor colour(37, 151, 222);
+    for (const Case& f : formats)
+        for (const auto& [from, to] : sizes) {
+            QImage source(from, f.format);
+            source.fill(colour);
+            const QImage out = platform::resampled(source, to);
+            ASSERT_EQ(out.size(), to);
+            EXPECT_EQ(out.format(), f.expected);
+            const QRgb want = source.convertToFormat(QImage::Format_RGB32).pixel(0, 0);
+            const QImage seen = out.convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < seen.height(); ++y)
+                for (int x = 0; x < seen.width(); ++x)
+                    ASSERT_EQ(seen.pixel(x, y), want)
+                        << "format " << f.format << " " << from.width() << "x" << from.height() << " to " << to.width() << "x" << to.height();
+        }
+}
+
+TEST(Resample, LooksAsQtsSmoothScalingDoesOnAPhoto)
+{
+    const QImage photo = photoLike(2000, 1500);
+    for (const QSize size : {QSize(1920, 1440), QSize(1001, 751), QSize(200, 150), QSize(3000, 2250)}) {
+        const QImage ours = platform::resampled(photo, size);
+        const QImage qts = photo.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ASSERT_EQ(ours.size(), size);
+        double difference = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) difference += farthest(ours.pixel(x, y), qts.pixel(x, y));
+        EXPECT_LT(difference / (size.width() * size.height()), 3.0) << size.width() << "x" << size.height();
+    }
+}
+
+TEST(Resample, NothingToResampleGivesNoPicture)
+{
+    EXPECT_TRUE(platform::resampled(QImage(), {10, 10}).isNull());
+    QImage source(4, 4, QImage::Format_RGB32);
+    source.fill(Qt::red);
+    EXPECT_TRUE(platform::resampled(source, {0, 10}).isNull());
+    EXPECT_TRUE(platform::resampled(source, {10, -1}).isNull());
+}
