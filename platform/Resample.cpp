@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform {
 
 namespace {
 
-constexpr int kShift = 14;
+// Weights in 256ths: a weighed byte then fits 16 bits, so the channels of a pixel are blended two
+// at a time in one 32-bit word, and a row's bytes eight at a time in a 64-bit one.
+constexpr int kShift = 8;
 constexpr int32_t kOne = 1 << kShift;
 
 // For each target pixel along one side: the first source pixel it takes from, and the weights of
@@ -51,23 +54,85 @@ Taps tapsFor(int from, int to)
         taps.first.push_back(first);
         taps.count.push_back(int(w.size()));
         taps.offset.push_back(int(taps.weights.size()));
-        int32_t sum = 0;
-        size_t heaviest = 0;
-        for (size_t k = 0; k < w.size(); ++k) {
-            const auto weight = int32_t(std::lround(w[k] / total * kOne));
-            taps.weights.push_back(weight);
-            sum += weight;
-            if (w[k] > w[heaviest]) heaviest = k;
+        // Rounded as running sums: the weights stay at or above zero and add up to exactly kOne, so
+        // a flat area keeps its colour.
+        double running = 0;
+        int32_t given = 0;
+        for (double v : w) {
+            running += v;
+            const auto upTo = int32_t(std::lround(running / total * kOne));
+            taps.weights.push_back(upTo - given);
+            given = upTo;
         }
-        // Rounding must not brighten or darken a flat area.
-        taps.weights[taps.offset.back() + heaviest] += kOne - sum;
     }
     return taps;
 }
 
-uint8_t toByte(int64_t accumulated)
+// Weights are never negative and sum to kOne, so a result never leaves 0..255.
+inline uint8_t toByte(int32_t accumulated) { return uint8_t((accumulated + kOne / 2) >> kShift); }
+
+// Blends the source rows a target row takes from into one row, eight bytes at a time: the even
+// and the odd bytes of a word each in 16-bit lanes that the weighed sum cannot overflow.
+void blendRows(const QImage& image, int first, int count, const int32_t* weights, uint8_t* __restrict row, size_t bytes,
+               std::vector<const uint8_t*>& lines, std::vector<uint64_t>& weight)
 {
-    return uint8_t(std::clamp<int64_t>((accumulated + kOne / 2) >> kShift, 0, 255));
+    constexpr uint64_t kLanes = 0x00ff00ff00ff00ffull, kHalf = 0x0080008000800080ull;
+    lines.resize(size_t(count));
+    weight.resize(size_t(count));
+    for (int k = 0; k < count; ++k) {
+        lines[k] = image.constScanLine(first + k);
+        weight[k] = uint64_t(weights[k]);
+    }
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t even = 0, odd = 0;
+        for (int k = 0; k < count; ++k) {
+            uint64_t word;
+            std::memcpy(&word, lines[k] + i, 8);
+            even += (word & kLanes) * weight[k];
+            odd += ((word >> 8) & kLanes) * weight[k];
+        }
+        const uint64_t blended = (((even + kHalf) >> kShift) & kLanes) | ((odd + kHalf) & (kLanes << 8));
+        std::memcpy(row + i, &blended, 8);
+    }
+    for (; i < bytes; ++i) {
+        int32_t sum = 0;
+        for (int k = 0; k < count; ++k) sum += weights[k] * lines[k][i];
+        row[i] = toByte(sum);
+    }
+}
+
+// Across a row of grey bytes.
+void resampleGrey(const uint8_t* __restrict row, uint8_t* __restrict target, const Taps& across, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        const int32_t* w = across.weights.data() + across.offset[x];
+        const uint8_t* from = row + across.first[x];
+        int32_t sum = 0;
+        for (int k = 0; k < across.count[x]; ++k) sum += w[k] * from[k];
+        target[x] = toByte(sum);
+    }
+}
+
+// Across a row of 32-bit pixels: the first and third bytes in one word, the second and fourth in
+// another, each in a 16-bit lane that the weighed sum cannot overflow.
+void resamplePixels(const uint8_t* __restrict row, uint8_t* __restrict target, const Taps& across, int width)
+{
+    const auto* pixels = reinterpret_cast<const uint32_t*>(row);
+    auto* out = reinterpret_cast<uint32_t*>(target);
+    for (int x = 0; x < width; ++x) {
+        const int32_t* w = across.weights.data() + across.offset[x];
+        const uint32_t* from = pixels + across.first[x];
+        uint32_t even = 0, odd = 0;
+        for (int k = 0; k < across.count[x]; ++k) {
+            const uint32_t weight = uint32_t(w[k]);
+            even += (from[k] & 0x00ff00ffu) * weight;
+            odd += ((from[k] >> 8) & 0x00ff00ffu) * weight;
+        }
+        even = ((even + 0x00800080u) >> kShift) & 0x00ff00ffu;
+        odd = (odd + 0x00800080u) & 0xff00ff00u;
+        out[x] = even | odd;
+    }
 }
 
 int channelsOf(QImage::Format format)
@@ -103,28 +168,16 @@ QImage resampled(const QImage& image, QSize size)
 
     // One target row at a time: the source rows it takes from are blended into one row, which is
     // then resampled across. Only a row's worth of memory is needed beside the two pictures.
-    std::vector<int32_t> sums(size_t(srcW) * channels);
-    std::vector<uint8_t> row(size_t(srcW) * channels);
+    const size_t bytes = size_t(srcW) * channels;
+    std::vector<uint8_t> row(bytes);
+    std::vector<const uint8_t*> lines;
+    std::vector<uint64_t> weights;
     for (int y = 0; y < dstH; ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
-        const int32_t* wy = down.weights.data() + down.offset[y];
-        for (int k = 0; k < down.count[y]; ++k) {
-            const uint8_t* line = image.constScanLine(down.first[y] + k);
-            const int32_t weight = wy[k];
-            for (size_t i = 0; i < sums.size(); ++i) sums[i] += weight * line[i];
-        }
-        for (size_t i = 0; i < row.size(); ++i) row[i] = toByte(sums[i]);
-
-        uint8_t* target = out.scanLine(y);
-        for (int x = 0; x < dstW; ++x) {
-            const int32_t* wx = across.weights.data() + across.offset[x];
-            const uint8_t* from = row.data() + size_t(across.first[x]) * channels;
-            for (int c = 0; c < channels; ++c) {
-                int64_t accumulated = 0;
-                for (int k = 0; k < across.count[x]; ++k) accumulated += int64_t(wx[k]) * from[k * channels + c];
-                target[x * channels + c] = toByte(accumulated);
-            }
-        }
+        blendRows(image, down.first[y], down.count[y], down.weights.data() + down.offset[y], row.data(), bytes, lines, weights);
+        if (channels == 4)
+            resamplePixels(row.data(), out.scanLine(y), across, dstW);
+        else
+            resampleGrey(row.data(), out.scanLine(y), across, dstW);
     }
     return out;
 }

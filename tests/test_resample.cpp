@@ -76,6 +76,23 @@ TEST(Resample, EachTargetPixelIsTheMeanOfWhatItCovers)
     }
 }
 
+TEST(Resample, ManyPixelsIntoFewGiveTheirAverage)
+{
+    // Black and white stripes, one pixel wide, across and down.
+    QImage across(1000, 4, QImage::Format_RGB32), down(4, 1000, QImage::Format_RGB32);
+    for (int i = 0; i < 1000; ++i)
+        for (int j = 0; j < 4; ++j) {
+            across.setPixel(i, j, i % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+            down.setPixel(j, i, i % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        }
+    for (const auto& [source, size] : {std::pair {across, QSize(3, 1)}, std::pair {down, QSize(1, 3)}, std::pair {across, QSize(7, 2)}}) {
+        const QImage out = platform::resampled(source, size);
+        ASSERT_EQ(out.size(), size);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) EXPECT_LE(farthest(out.pixel(x, y), qRgb(128, 128, 128)), 3) << x << "," << y;
+    }
+}
+
 TEST(Resample, AFlatPictureStaysFlatInItsOwnFormat)
 {
     struct Case {
