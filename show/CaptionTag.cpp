@@ -28,6 +28,9 @@ void setFont(Graphics& g, const ShowSettings& s)
     g.Underline = s.UnderlineVal;
 }
 
+// No monitor is wider (the X server's limit); a tag is never centred in anything wider.
+constexpr int kWidestScreen = 1 << 15;
+
 // A new picture with a wholly transparent mask.
 Picture transparent(int w, int h)
 {
@@ -50,12 +53,22 @@ CaptionLayout captionLayout(int ascent, int lineHeight, int textWidth, int width
     if (l.pictureWidth <= width) {
         l.tagWidth = width;
         l.tagHeight = l.pictureHeight;
-        if (platform::sameText(align, "Right"))
-            l.pictureX = width - l.pictureWidth;
-        else if (platform::sameText(align, "Left"))
+        const bool right = platform::sameText(align, "Right"), left = platform::sameText(align, "Left");
+        // A header or shrink of any size can ask for a width far beyond any screen. Every tag is
+        // centred in a screen or in a cell of one, so only its middle can show: it is narrowed to
+        // that, keeping the width's parity so that the text lands on the same pixels. Text at either
+        // end of such a width lies beyond every screen.
+        if (width > 2LL * (kWidestScreen + l.pictureWidth)) {
+            const int narrowed = std::max(kWidestScreen, l.pictureWidth) + 1;
+            l.tagWidth = narrowed + ((width - narrowed) & 1);
+            l.beyondScreens = right || left;
+        }
+        if (right)
+            l.pictureX = l.tagWidth - l.pictureWidth;
+        else if (left)
             l.pictureX = 0;
         else
-            l.pictureX = whole(W / 2 - l.pictureWidth / 2.0);
+            l.pictureX = whole(l.tagWidth / 2.0 - l.pictureWidth / 2.0);
         return l;
     }
     l.shrunk = true;
@@ -100,9 +113,10 @@ Picture DrawText(std::string_view text, int width, const ShowSettings& settings,
     const CaptionLayout l = captionLayout(measure.TextAscent(), measure.TextHeight(),
                                           whole(measure.StringWidth(caption)), width, settings.TextAlign);
 
+    if (l.beyondScreens) return transparent(l.tagWidth, l.tagHeight);
     // The text picture; nothing to draw when the text has no width.
     Picture textPicture = transparent(l.pictureWidth, l.pictureHeight);
-    if (textPicture.isNull()) return transparent(width, std::max(l.pictureHeight, 1));
+    if (textPicture.isNull()) return transparent(l.shrunk ? width : l.tagWidth, std::max(l.pictureHeight, 1));
     Graphics g(textPicture);
     setFont(g, settings);
     g.ForeColor = colour;

@@ -16,6 +16,7 @@ struct CaptionLayout {
     int tagWidth = 0, tagHeight = 0;
     int pictureX = 0;                          // the text picture's left inside a tag that fits
     bool shrunk = false;                       // the text picture was wider than the width
+    bool beyondScreens = false;                // the text lies outside any screen the tag is centred on
 };
 CaptionLayout captionLayout(int ascent, int lineHeight, int textWidth, int width, std::string_view align);
 
@@ -29,6 +30,7 @@ std::string captionFont(std::string_view textFont);
 // ItalicVal, UnderlineVal, CyanVal, MagentaVal, YellowVal, TextbackingVal and TextAlign of the
 // settings. textBacking is the project's text backing picture; when it is missing the letters
 // stand alone. The tag's mask is the TextTagMask callers draw it with. No picture for a width
-// below 1; a text with no characters gives a wholly transparent tag.
+// below 1; a text with no characters gives a wholly transparent tag. A width far beyond any screen
+// gives only the tag's middle, as wide as the widest screen (see captionLayout).
 platform::Picture DrawText(std::string_view text, int width, const ShowSettings& settings,
                            const platform::Picture& textBacking);

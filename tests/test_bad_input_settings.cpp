@@ -89,6 +89,10 @@ TEST_F(AbsurdSettings, EveryScreenComposesWithinMemory)
         {"header typed as the smallest number", [](SettingsRow& r) { r.Header = INT_MIN; }},
         {"header typed as the largest number", [](SettingsRow& r) { r.Header = INT_MAX; }},
         {"header typed far below zero", [](SettingsRow& r) { r.Header = -200000; }},
+        // Photo boxes of millions of pixels: only the screen's part is drawn, and the caption too.
+        {"header typed ten million below zero", [](SettingsRow& r) { r.Header = -10'000'000; }},
+        {"header typed ten million below zero, caption centred",
+         [](SettingsRow& r) { r.Header = -10'000'000; r.TextAlign = "Center"; }},
         {"shrink far below zero", [](SettingsRow& r) { r.Shrink = INT_MIN; }},
         {"shrink far above a hundred", [](SettingsRow& r) { r.Shrink = INT_MAX; }},
         {"billions of photos per row and rows", [](SettingsRow& r) { r.Columns = INT_MAX; r.Rows = INT_MAX; }},

@@ -5,6 +5,10 @@
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+#include <string_view>
+
 #include "platform/Graphics.h"
 
 using platform::Picture;
@@ -95,6 +99,38 @@ TEST(CaptionLayout, TallOrEmptyTextPictures)
     EXPECT_EQ(empty.pictureWidth, 0);
     EXPECT_FALSE(empty.shrunk);
     EXPECT_EQ(empty.tagWidth, 300);
+}
+
+TEST(CaptionLayout, AWidthFarBeyondAnyScreenKeepsOnlyWhatCanShow)
+{
+    // Callers centre the tag in a screen or a cell: left = whole(R / 2 - tagWidth / 2). A width of
+    // millions (a header typed far below zero) must put a centred text on the same pixels with a tag
+    // that costs no more than a screen, and text at either end of it lies beyond every screen.
+    const int pw = 180;   // text width 160, as above
+    auto textLeft = [](int region, int tagWidth, int pictureX) {
+        return int(region / 2.0 - tagWidth / 2.0) + pictureX;
+    };
+    for (int width : {10'000'000, 10'000'001, 1 << 28, INT_MAX}) {
+        for (int region : {1919, 1920, 32767}) {
+            SCOPED_TRACE(std::to_string(width) + " in " + std::to_string(region));
+            const CaptionLayout centred = captionLayout(19, 24, 160, width, "Center");
+            EXPECT_LE(centred.tagWidth, (1 << 15) + 2);
+            EXPECT_FALSE(centred.beyondScreens);
+            EXPECT_EQ(textLeft(region, centred.tagWidth, centred.pictureX),
+                      textLeft(region, width, int(width / 2.0 - pw / 2.0)));
+            for (const char* align : {"Left", "Right"}) {
+                const CaptionLayout edge = captionLayout(19, 24, 160, width, align);
+                EXPECT_TRUE(edge.beyondScreens) << align;
+                EXPECT_LE(edge.tagWidth, (1 << 15) + 2) << align;
+                const int left = textLeft(region, width, std::string_view(align) == "Right" ? width - pw : 0);
+                EXPECT_TRUE(left + pw <= 0 || left >= region) << align << ": the text never showed";
+            }
+        }
+    }
+    // Widths a screen can show are kept whole.
+    const CaptionLayout wide = captionLayout(19, 24, 160, 40000, "Left");
+    EXPECT_EQ(wide.tagWidth, 40000);
+    EXPECT_FALSE(wide.beyondScreens);
 }
 
 TEST(CaptionText, SuffixAndFont)
