@@ -221,6 +221,9 @@ public:
     }
     void moveTo(const WindowPlace& w, int x, int y) const
     {
+        // A synced move to where the pointer already is waits for a motion that never comes (about
+        // 15 s), as a second click on one button would; a pixel aside first makes it a real move.
+        xdotool({"mousemove", QString::number(w.rect.x() + x + 1), QString::number(w.rect.y() + y)});
         xdotool({"mousemove", "--sync", QString::number(w.rect.x() + x), QString::number(w.rect.y() + y)});
         QThread::msleep(80);
     }
