@@ -185,6 +185,8 @@ TEST(ProxyConversion, ResizeAndRotateMembers)
     EXPECT_EQ(builder.ResizeImages(wide).image().size(), QSize(100, 25));
     const platform::Picture tall(QImage(fixtures::flat(50, 200, Qt::red)));
     EXPECT_EQ(builder.ResizeImages(tall).image().size(), QSize(25, 100));
+    const platform::Picture thin(QImage(fixtures::flat(4000, 2, Qt::red)));
+    EXPECT_EQ(builder.ResizeImages(thin).image().size(), QSize(100, 1));
 
     const QColor* corner = fixtures::kUprightCorners;
     const platform::Picture p(fixtures::quadrants(40, 20, corner[0], corner[1], corner[2], corner[3]));
