@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 
 #include "platform/Graphics.h"
@@ -52,6 +53,10 @@ ShowSettings settingsOf(const Settings& v)
 
 QRgb at(const Picture& p, int x, int y) { return p.image().pixel(x, y) & 0xffffffu; }
 
+// A, w, h, BW, BH, x, y, boxX, boxY of a geometry, in that order.
+using Placed = std::array<int, 9>;
+Placed placed(const OnePhotoGeometry& g) { return {g.A, g.w, g.h, g.BW, g.BH, g.x, g.y, g.boxX, g.boxY}; }
+
 }
 
 TEST(OnePhotoGeometry, SizesAndPlacesByTheRules)
@@ -62,7 +67,7 @@ TEST(OnePhotoGeometry, SizesAndPlacesByTheRules)
         bool portrait;
         Settings set;
         int pw, ph, shadow;
-        int A, w, h, BW, BH, x, y, boxX, boxY;
+        Placed placed;
     } cases[] = {
         // The worked example: 1920 x 1080, header 90, shrink 10, 20-px shadows, 3000 x 2000.
         {"worked, plain", 1920, 1080, false, {10, 90}, 3000, 2000, 20, 882, 774, 516, 882, 882, 54, 183, 519, 144},
@@ -84,15 +89,7 @@ TEST(OnePhotoGeometry, SizesAndPlacesByTheRules)
         const ShowSettings s = settingsOf(c.set);
         const ScreenDecorations d = c.shadow ? shadows(c.shadow) : ScreenDecorations{};
         const OnePhotoGeometry g = onePhotoGeometry({s, d, c.sw, c.sh, c.portrait}, c.pw, c.ph);
-        EXPECT_EQ(g.A, c.A) << c.name;
-        EXPECT_EQ(g.w, c.w) << c.name;
-        EXPECT_EQ(g.h, c.h) << c.name;
-        EXPECT_EQ(g.BW, c.BW) << c.name;
-        EXPECT_EQ(g.BH, c.BH) << c.name;
-        EXPECT_EQ(g.x, c.x) << c.name;
-        EXPECT_EQ(g.y, c.y) << c.name;
-        EXPECT_EQ(g.boxX, c.boxX) << c.name;
-        EXPECT_EQ(g.boxY, c.boxY) << c.name;
+        EXPECT_EQ(placed(g), c.placed) << c.name;
     }
 }
 
@@ -105,7 +102,7 @@ TEST(OnePhotoGeometry, StandingScreenSizesTheBoxToItsWidth)
         const char* name;
         Settings set;
         int pw, ph;
-        int A, w, h, BW, BH, x, y, boxX, boxY;
+        Placed placed;
     } cases[] = {
         // 1080 x 1920, 20-px shadows: with shrink 10 the widest photo is 1080 - 108 - 20 = 952.
         {"landscape, plain", {10, 0}, 1920, 1497, 1728, 952, 742, 1080, 1728, 64, 493, 0, 96},
@@ -121,15 +118,7 @@ TEST(OnePhotoGeometry, StandingScreenSizesTheBoxToItsWidth)
     for (const auto& c : cases) {
         const ShowSettings s = settingsOf(c.set);
         const OnePhotoGeometry g = onePhotoGeometry({s, d, 1080, 1920, false}, c.pw, c.ph);
-        EXPECT_EQ(g.A, c.A) << c.name;
-        EXPECT_EQ(g.w, c.w) << c.name;
-        EXPECT_EQ(g.h, c.h) << c.name;
-        EXPECT_EQ(g.BW, c.BW) << c.name;
-        EXPECT_EQ(g.BH, c.BH) << c.name;
-        EXPECT_EQ(g.x, c.x) << c.name;
-        EXPECT_EQ(g.y, c.y) << c.name;
-        EXPECT_EQ(g.boxX, c.boxX) << c.name;
-        EXPECT_EQ(g.boxY, c.boxY) << c.name;
+        EXPECT_EQ(placed(g), c.placed) << c.name;
     }
 }
 
