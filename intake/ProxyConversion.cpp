@@ -37,9 +37,10 @@ QSize proxySize(QSize upright, int longSide)
 {
     const int w = upright.width(), h = upright.height();
     if (w <= 0 || h <= 0 || longSide <= 0) return {};
-    QSize size = h < w ? QSize(longSide, platform::whole(double(h) / double(w) * double(longSide)))
-                       : QSize(platform::whole(double(w) / double(h) * double(longSide)), longSide);
-    return size.width() >= 1 && size.height() >= 1 ? size : QSize();
+    const QSize size = h < w ? QSize(longSide, platform::whole(double(h) / double(w) * double(longSide)))
+                             : QSize(platform::whole(double(w) / double(h) * double(longSide)), longSide);
+    // A photo thinner than one pixel in L still has a side to show.
+    return size.expandedTo(QSize(1, 1));
 }
 
 namespace {

@@ -24,7 +24,7 @@ int qualityFor(int setting);
 
 // The size of a proxy of an upright picture of `upright` at long side L: landscape (H < W) gets
 // width L, portrait and square get height L; the other side keeps the ratio and is truncated to
-// whole pixels. Empty when that side would come to less than one pixel.
+// whole pixels, but never below one. Empty when there is no picture or no long side.
 QSize proxySize(QSize upright, int longSide);
 
 struct Converted {

@@ -35,19 +35,31 @@ OnePhotoGeometry onePhotoGeometry(const ScreenSetup& setup, int pw, int ph)
 
     g.landscape = ph < pw;
     const double ratioHW = double(ph) / pw, ratioWH = double(pw) / ph;
-    if (g.landscape && !set.MaxLandscape) {
-        g.w = whole(A - whole(A * s) - g.RS);
-        g.h = whole(g.w * ratioHW);
-        g.BW = g.BH = g.A;
-    } else if (g.landscape && set.Landscapefill) {
+    // A standing screen is narrower than the height the photo box is sized from: the box takes the
+    // screen's width, and no photo is drawn wider than the screen holds with its margin and shadow,
+    // so every photo shows whole. The landscape fill crops on purpose and keeps its size.
+    const bool standing = g.W < g.H;
+    const int side = standing ? std::min(g.A, g.W) : g.A;
+    bool widthBound = false;
+    if (g.landscape && set.MaxLandscape && set.Landscapefill) {
         g.h = whole(W - whole(W * s) - g.LS);
         g.w = whole(g.h * ratioWH);
         g.BW = g.w;
         g.BH = g.W;
     } else {
-        g.h = whole(A - whole(A * s) - g.LS);
-        g.w = whole(g.h * ratioWH);
-        g.BW = g.landscape ? g.w : g.A;
+        if (g.landscape && !set.MaxLandscape) {
+            g.w = whole(side - whole(side * s) - g.RS);
+            g.h = whole(g.w * ratioHW);
+        } else {
+            g.h = whole(A - whole(A * s) - g.LS);
+            g.w = whole(g.h * ratioWH);
+        }
+        if (const int widest = whole(W - whole(W * s) - g.RS); standing && g.w > widest) {
+            g.w = widest;
+            g.h = whole(g.w * ratioHW);
+            widthBound = true;
+        }
+        g.BW = g.landscape && set.MaxLandscape ? g.w : side;
         g.BH = g.A;
     }
     // A stored shrink of 100 or more would leave nothing to draw.
@@ -57,7 +69,9 @@ OnePhotoGeometry onePhotoGeometry(const ScreenSetup& setup, int pw, int ph)
     g.BH = std::max(g.BH, 1);
 
     const double BW = g.BW, BH = g.BH;
-    if (set.DropShadow && g.h < g.w) {
+    // A photo as wide as the standing screen allows has its shadow's room at the right, as a
+    // landscape one has.
+    if (set.DropShadow && (g.h < g.w || widthBound)) {
         g.x = set.Shrink == 0 ? 0 : whole((BW - g.w) / 2);
         g.y = whole((BH - g.h) / 2);
     } else if (set.DropShadow) {

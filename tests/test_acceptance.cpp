@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTransform>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -26,6 +27,7 @@
 #include "platform/Jpeg.h"
 #include "settings/PrefsModule.h"
 #include "support/JpegFixtures.h"
+#include "support/ScreenFixtures.h"
 
 namespace {
 
@@ -637,6 +639,32 @@ TEST_F(Acceptance, AStartWithADamagedSettingsFileSaysSoAndEndsWithAnError)
 }
 
 // An evening with three monitors: the operator's, a 1920 x 1080 and a 1280 x 1024 projector.
+// A monitor on its side with "Portrait Display" on: the restored show composes standing and turns
+// each screen for the monitor; a landscape photo shows whole on it, not cut at its sides.
+TEST_F(Acceptance, ALandscapePhotoShowsWholeOnAMonitorWithPortraitDisplay)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(fixtures::writeFile(folder.filePath("IMG_1.jpg"), fixtures::makeJpeg(fixtures::framedPhoto(1920, 1497))));
+    eveningStored();
+    const QString prefs = home.filePath("Documents/Pellucarte Prefs");
+    platform::Database startup((prefs + "/Startup.db").toStdString());
+    ASSERT_TRUE(startup.CreateDatabaseFile());
+    ASSERT_TRUE(startup.SQLExecute(PrefsModule::StartupTableStatement));
+    ASSERT_TRUE(startup.InsertRecord("Setup", {{"SettingsOne", "Evening"}, {"SettingsOneFolder", folder.path().toStdString()},
+                                               {"SettingsOneTimer", "3"}, {"SettingsOneMonitor", "Monitor 2"},
+                                               {"SettingsOnePortraitOn", "True"}}));
+    ASSERT_TRUE(startup.Commit());
+
+    Program program(server->display(), home.path());
+    // Turned back the way the show turned it: the picture as composed, standing.
+    auto seenWhole = [&](const QImage& screen) {
+        return fixtures::framedPhotoOn(screen.copy(kMonitor2).transformed(QTransform().rotate(-90))).whole;
+    };
+    ASSERT_TRUE(waitFor([&] { return seenWhole(server->grab()); }, 60000)) << program.output().toStdString();
+    settledPixel(*server, kMonitor2.center());
+    EXPECT_TRUE(seenWhole(shot("portrait-display"))) << "once the cross-fade is over";
+}
+
 class AcceptanceThreeMonitors : public Acceptance {
 protected:
     AcceptanceThreeMonitors() { monitors = {kOperatorMonitor, kWideProjector, kSmallProjector}; }

@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 
 #include "platform/Graphics.h"
 #include "platform/Jpeg.h"
 #include "platform/Png.h"
+#include "platform/Turn.h"
 #include "show/CaptionTag.h"
 #include "show/FeatureScreen.h"
 #include "support/JpegFixtures.h"
@@ -51,6 +53,10 @@ ShowSettings settingsOf(const Settings& v)
 
 QRgb at(const Picture& p, int x, int y) { return p.image().pixel(x, y) & 0xffffffu; }
 
+// A, w, h, BW, BH, x, y, boxX, boxY of a geometry, in that order.
+using Placed = std::array<int, 9>;
+Placed placed(const OnePhotoGeometry& g) { return {g.A, g.w, g.h, g.BW, g.BH, g.x, g.y, g.boxX, g.boxY}; }
+
 }
 
 TEST(OnePhotoGeometry, SizesAndPlacesByTheRules)
@@ -61,7 +67,7 @@ TEST(OnePhotoGeometry, SizesAndPlacesByTheRules)
         bool portrait;
         Settings set;
         int pw, ph, shadow;
-        int A, w, h, BW, BH, x, y, boxX, boxY;
+        Placed placed;
     } cases[] = {
         // The worked example: 1920 x 1080, header 90, shrink 10, 20-px shadows, 3000 x 2000.
         {"worked, plain", 1920, 1080, false, {10, 90}, 3000, 2000, 20, 882, 774, 516, 882, 882, 54, 183, 519, 144},
@@ -77,21 +83,42 @@ TEST(OnePhotoGeometry, SizesAndPlacesByTheRules)
         {"max landscape: box as wide as the photo", 1920, 1080, false, {10, 90, false, true}, 3000, 2000, 20, 882, 1161, 774, 1161, 882, 0, 54, 379, 144},
         {"max landscape with fill: height from the width", 1920, 1080, false, {0, 0, false, true, true}, 3000, 2000, 20, 1080, 2850, 1900, 2850, 1920, 0, 10, -465, -420},
         {"max landscape leaves portraits alone", 1920, 1080, false, {10, 90, false, true, true}, 2000, 3000, 20, 882, 516, 774, 882, 882, 183, 54, 519, 144},
-        {"portrait monitor composes standing", 1920, 1080, true, {10, 90}, 3000, 2000, 20, 1638, 1455, 970, 1638, 1638, 91, 334, -279, 186},
+        {"portrait monitor composes standing, the box as wide as it", 1920, 1080, true, {10, 90}, 3000, 2000, 20, 1638, 952, 634, 1080, 1638, 64, 502, 0, 186},
     };
     for (const auto& c : cases) {
         const ShowSettings s = settingsOf(c.set);
         const ScreenDecorations d = c.shadow ? shadows(c.shadow) : ScreenDecorations{};
         const OnePhotoGeometry g = onePhotoGeometry({s, d, c.sw, c.sh, c.portrait}, c.pw, c.ph);
-        EXPECT_EQ(g.A, c.A) << c.name;
-        EXPECT_EQ(g.w, c.w) << c.name;
-        EXPECT_EQ(g.h, c.h) << c.name;
-        EXPECT_EQ(g.BW, c.BW) << c.name;
-        EXPECT_EQ(g.BH, c.BH) << c.name;
-        EXPECT_EQ(g.x, c.x) << c.name;
-        EXPECT_EQ(g.y, c.y) << c.name;
-        EXPECT_EQ(g.boxX, c.boxX) << c.name;
-        EXPECT_EQ(g.boxY, c.boxY) << c.name;
+        EXPECT_EQ(placed(g), c.placed) << c.name;
+    }
+}
+
+// A standing screen is far narrower than the height the box is sized from: a landscape photo was
+// drawn as wide as that height and lost its sides. Now no photo is drawn wider than the screen
+// holds with its margin and shadow; the landscape fill still crops, as it means to.
+TEST(OnePhotoGeometry, StandingScreenSizesTheBoxToItsWidth)
+{
+    struct Case {
+        const char* name;
+        Settings set;
+        int pw, ph;
+        Placed placed;
+    } cases[] = {
+        // 1080 x 1920, 20-px shadows: with shrink 10 the widest photo is 1080 - 108 - 20 = 952.
+        {"landscape, plain", {10, 0}, 1920, 1497, 1728, 952, 742, 1080, 1728, 64, 493, 0, 96},
+        {"landscape, shadows, no shrink: the shadow ends at the screen's edge", {0, 0, true}, 1920, 1497, 1920, 1060, 826, 1080, 1920, 0, 547, 0, 0},
+        {"maximize height, bound by the width", {10, 0, false, true}, 1920, 1497, 1728, 952, 742, 952, 1728, 0, 493, 64, 96},
+        {"portrait photo too wide at the full height", {0, 0}, 1497, 1920, 1920, 1060, 1359, 1080, 1920, 10, 280, 0, 0},
+        {"portrait photo bound by the width, shadows at its right", {0, 0, true}, 1497, 1920, 1920, 1060, 1359, 1080, 1920, 0, 280, 0, 0},
+        {"portrait photo that fits keeps its size and place", {10, 0}, 1000, 2000, 1728, 768, 1536, 1080, 1728, 156, 96, 0, 96},
+        {"a header leaves the box narrower than the screen: unchanged", {10, 1000}, 1920, 1497, 728, 636, 495, 728, 728, 46, 116, 176, 1096},
+        {"landscape fill keeps its crop", {0, 0, false, true, true}, 1920, 1497, 1920, 1359, 1060, 1359, 1080, 0, 10, -139, 420},
+    };
+    const ScreenDecorations d = shadows(20);
+    for (const auto& c : cases) {
+        const ShowSettings s = settingsOf(c.set);
+        const OnePhotoGeometry g = onePhotoGeometry({s, d, 1080, 1920, false}, c.pw, c.ph);
+        EXPECT_EQ(placed(g), c.placed) << c.name;
     }
 }
 
@@ -272,6 +299,63 @@ TEST(ComposeOnePhoto, CaptionWidthsAndPlaces)
         EXPECT_EQ(white.bottom(), c.atScreenBottom ? 799 : 611) << c.name;
         EXPECT_EQ(white.height(), tagHeight) << c.name;
     }
+}
+
+// The one-photo and feature screens on a standing screen, composed standing or for a monitor with
+// "Portrait Display" on: a landscape photo shows whole, its caption on its bottom edge, in every
+// look but the landscape fill, which fills the screen's width and crops.
+TEST(ComposeOnePhoto, StandingScreenShowsALandscapePhotoWholeWithItsCaption)
+{
+    struct Look {
+        const char* name;
+        CaptionRule rule;
+        Settings set;
+        bool whole;
+    } looks[] = {
+        {"one photo, plain", CaptionRule::OnePhoto, {10, 0}, true},
+        {"one photo, shadows, no shrink", CaptionRule::OnePhoto, {0, 0, true}, true},
+        {"one photo, maximize height", CaptionRule::OnePhoto, {10, 0, false, true}, true},
+        {"one photo, header space", CaptionRule::OnePhoto, {10, 150}, true},
+        {"feature, plain", CaptionRule::Feature, {10, 0}, true},
+        {"feature, shadows", CaptionRule::Feature, {10, 0, true}, true},
+        {"one photo, landscape fill", CaptionRule::OnePhoto, {0, 0, false, true, true}, false},
+        {"feature, landscape fill", CaptionRule::Feature, {0, 0, false, true, true}, false},
+    };
+    struct Monitor {
+        const char* name;
+        int width, height;
+        bool portrait;
+    } monitors[] = {{"a standing 1080 x 1920 screen", 1080, 1920, false}, {"1920 x 1080 with Portrait Display", 1920, 1080, true}};
+    const Picture photo(fixtures::framedPhoto(1920, 1497));
+    ScreenDecorations d = shadows(20);
+    d.TextBacking = solid(8, 8, qRgb(255, 255, 255));
+    for (const Monitor& m : monitors)
+        for (const Look& look : looks) {
+            SCOPED_TRACE(std::string(look.name) + " on " + m.name);
+            ShowSettings s = settingsOf(look.set);
+            s.FileName = true;
+            s.TextFont = "DejaVu Sans";
+            s.TextSize = 24;
+            s.TextbackingVal = true;
+            const Picture composed = composeOnePhoto(photo, {}, "IMG_1.jpg", {s, d, m.width, m.height, m.portrait}, look.rule);
+            ASSERT_EQ(composed.width(), m.width);
+            const Picture standing = m.portrait ? platform::turnCounterClockwise(composed) : composed;
+            ASSERT_EQ(standing.width(), 1080);
+            const fixtures::FramedPhotoSeen seen = fixtures::framedPhotoOn(standing.image());
+            const QRect caption = whiteArea(standing);
+            ASSERT_FALSE(caption.isEmpty());
+            EXPECT_EQ(seen.whole, look.whole) << "the photo lies at " << seen.area.x() << "," << seen.area.y() << " "
+                                              << seen.area.width() << " x " << seen.area.height();
+            if (look.whole) {
+                EXPECT_EQ(caption.bottom(), seen.area.bottom()) << "the caption sits on the photo's bottom edge";
+                EXPECT_GE(caption.left(), seen.area.left());
+                EXPECT_LE(caption.right(), seen.area.right());
+            } else {
+                EXPECT_EQ(seen.area.left(), 0);
+                EXPECT_EQ(seen.area.right(), 1079);
+                EXPECT_EQ(caption.bottom(), 1919) << "the caption at the screen's bottom";
+            }
+        }
 }
 
 TEST(ComposeOnePhoto, ScreenshotWithShadowAndCaption)

@@ -101,17 +101,49 @@ TEST(ProxyConversion, GreyscaleStaysGrey)
     EXPECT_TRUE(fixtures::near(fixtures::sample(converted.picture.image(), 16, 16), QColor(90, 90, 90), 6));
 }
 
-TEST(ProxyConversion, TooNarrowOrUndecodableIsAFailureWithAReason)
+TEST(ProxyConversion, UndecodableIsAFailureWithAReason)
 {
     QTemporaryDir dir;
-    const QString thin = QDir(dir.path()).filePath("thin.jpg");
-    ASSERT_TRUE(fixtures::writeFile(thin, fixtures::makeJpeg(fixtures::flat(4000, 2, Qt::gray))));
     const QString text = QDir(dir.path()).filePath("text.jpg");
     ASSERT_TRUE(fixtures::writeFile(text, "hello"));
-    for (const QString& path : {thin, text, QDir(dir.path()).filePath("missing.jpg")}) {
+    for (const QString& path : {text, QDir(dir.path()).filePath("missing.jpg")}) {
         const Converted converted = convertPhoto(path, {1400, 75, false});
         EXPECT_TRUE(converted.picture.isNull()) << path.toStdString();
         EXPECT_FALSE(converted.error.empty()) << path.toStdString();
+    }
+}
+
+// A photo whose short side comes to less than a pixel at the proxy's long side still gets a proxy,
+// one pixel across, by the whole road a folder's photos take: decoded at a reduced scale,
+// resampled, turned, encoded and written in place.
+TEST(ProxyConversion, TheThinnestPhotosGetProxiesOnePixelAcross)
+{
+    struct Case {
+        const char* name;
+        int storedW, storedH, orientation;
+        QSize expected;
+    } cases[] = {
+        {"a column one pixel wide", 1, 20000, 1, {1, 1400}},
+        {"a line ten pixels high", 65000, 10, 1, {1400, 1}},
+        {"a line two pixels high", 4000, 2, 1, {1400, 1}},
+        {"a line stored on its side", 20000, 1, 6, {1, 1400}},
+    };
+    QTemporaryDir dir;
+    const QColor colour(200, 120, 40);
+    std::vector<QString> photos;
+    for (const Case& c : cases) {
+        photos.push_back(QDir(dir.path()).filePath(QString("%1.jpg").arg(photos.size())));
+        QByteArray jpeg = fixtures::makeJpeg(fixtures::flat(c.storedW, c.storedH, colour));
+        if (c.orientation != 1) jpeg = fixtures::withExifOrientation(jpeg, c.orientation);
+        ASSERT_TRUE(fixtures::writeFile(photos.back(), jpeg));
+    }
+    ThumbUpdate(1400, 75).ProxyStart(dir.path());
+    for (size_t i = 0; i < photos.size(); ++i) {
+        const Case& c = cases[i];
+        const platform::JpegDecoded proxy = platform::decodeJpeg(fixtures::readFile(proxyPathFor(photos[i])));
+        ASSERT_TRUE(proxy) << c.name << ": " << proxy.error;
+        EXPECT_EQ(proxy.picture.image().size(), c.expected) << c.name;
+        EXPECT_TRUE(fixtures::near(proxy.picture.image().pixelColor(0, 0), colour, 12)) << c.name;
     }
 }
 
@@ -153,6 +185,8 @@ TEST(ProxyConversion, ResizeAndRotateMembers)
     EXPECT_EQ(builder.ResizeImages(wide).image().size(), QSize(100, 25));
     const platform::Picture tall(QImage(fixtures::flat(50, 200, Qt::red)));
     EXPECT_EQ(builder.ResizeImages(tall).image().size(), QSize(25, 100));
+    const platform::Picture thin(QImage(fixtures::flat(4000, 2, Qt::red)));
+    EXPECT_EQ(builder.ResizeImages(thin).image().size(), QSize(100, 1));
 
     const QColor* corner = fixtures::kUprightCorners;
     const platform::Picture p(fixtures::quadrants(40, 20, corner[0], corner[1], corner[2], corner[3]));

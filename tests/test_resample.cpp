@@ -4,7 +4,9 @@
 #include <QImage>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -143,4 +145,68 @@ TEST(Resample, NothingToResampleGivesNoPicture)
     source.fill(Qt::red);
     EXPECT_TRUE(platform::resampled(source, {0, 10}).isNull());
     EXPECT_TRUE(platform::resampled(source, {10, -1}).isNull());
+}
+
+namespace {
+
+// A grey picture of the given format whose pixel (x, y) has the value level(x, y) in every channel.
+template <class Level>
+QImage greyPicture(QImage::Format format, int w, int h, Level level)
+{
+    QImage image(w, h, format);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int v = level(x, y);
+            if (format == QImage::Format_Grayscale8)
+                image.scanLine(y)[x] = uint8_t(v);
+            else
+                reinterpret_cast<QRgb*>(image.scanLine(y))[x] = qRgb(v, v, v);
+        }
+    return image;
+}
+
+}
+
+// Each channel of a pixel is rounded the same way, so grey stays grey to the level: a channel one
+// level off passes every tolerance a photo test allows, yet tints a black-and-white photo.
+TEST(Resample, GreyStaysGreyToTheLevel)
+{
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_Grayscale8};
+    auto rows = [](int a, int b) { return [=](int, int y) { return y % 2 ? b : a; }; };
+    auto columns = [](int a, int b) { return [=](int x, int) { return x % 2 ? b : a; }; };
+    auto checks = [](int a, int b) { return [=](int x, int y) { return (x + y) % 2 ? b : a; }; };
+    struct Case {
+        const char* name;
+        std::function<int(int, int)> level;
+        QSize from, to;
+        int expected;   // the mean, halves rounded up
+    } cases[] = {
+        {"black and white rows halved down", rows(0, 255), {16, 8}, {16, 4}, 128},
+        {"black and white rows, a quarter down", rows(0, 255), {16, 8}, {16, 2}, 128},
+        {"black and white rows halved down, a width with a tail", rows(0, 255), {19, 6}, {19, 3}, 128},
+        {"two greys in rows halved down", rows(10, 201), {24, 4}, {24, 2}, 106},
+        {"black and white columns halved across", columns(0, 255), {16, 4}, {8, 4}, 128},
+        {"a chequer halved both ways", checks(0, 255), {16, 8}, {8, 4}, 128},
+        {"a uniform grey shrunk by an odd ratio", [](int, int) { return 77; }, {33, 21}, {10, 7}, 77},
+        {"a uniform grey grown", [](int, int) { return 77; }, {9, 5}, {31, 17}, 77},
+    };
+    for (const QImage::Format format : formats)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", format " + std::to_string(int(format)));
+            const QImage out = platform::resampled(greyPicture(format, c.from.width(), c.from.height(), c.level), c.to);
+            ASSERT_EQ(out.size(), c.to);
+            ASSERT_EQ(out.format(), format);
+            for (int y = 0; y < c.to.height(); ++y)
+                for (int x = 0; x < c.to.width(); ++x) {
+                    if (format == QImage::Format_Grayscale8) {
+                        ASSERT_EQ(out.constScanLine(y)[x], c.expected) << "at " << x << "," << y;
+                        continue;
+                    }
+                    const QRgb p = reinterpret_cast<const QRgb*>(out.constScanLine(y))[x];
+                    ASSERT_EQ(qRed(p), c.expected) << "at " << x << "," << y;
+                    ASSERT_EQ(qGreen(p), c.expected) << "at " << x << "," << y;
+                    ASSERT_EQ(qBlue(p), c.expected) << "at " << x << "," << y;
+                    ASSERT_EQ(qAlpha(p), 255) << "at " << x << "," << y;
+                }
+        }
 }

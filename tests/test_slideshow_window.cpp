@@ -24,6 +24,7 @@
 #include "platform/Jpeg.h"
 #include "platform/MessageBox.h"
 #include "platform/Timer.h"
+#include "platform/Turn.h"
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
 #include "show/OnePhotoScreen.h"
@@ -31,6 +32,7 @@
 #include "show/ShowOperator.h"
 #include "show/SlideShowWindow.h"
 #include "support/JpegFixtures.h"
+#include "support/ScreenFixtures.h"
 #include "support/Wait.h"
 
 using platform::FolderItem;
@@ -390,6 +392,33 @@ TEST_F(ShowWindowTest, ASetsPicturesFarLargerThanTheScreenAreDecodedForItAndDraw
         w.Close();
         testsupport::runEventsFor(1);
     }
+}
+
+// With "Portrait Display" on, the show composes standing and turns the screen for the monitor: a
+// landscape photo, as a normal step or featured on its arrival, shows whole.
+TEST_F(ShowWindowTest, PortraitDisplayShowsALandscapePhotoWhole)
+{
+    useFeaturedSet();
+    panel.monitors[1] = 1;
+    Items::PortraitRotate1 = true;
+    auto addFramed = [&](const char* name, int width, int height) {
+        ASSERT_TRUE(fixtures::writeFile(dir.filePath(QString("photos/") + name),
+                                        fixtures::makeJpeg(fixtures::framedPhoto(width, height))));
+    };
+    addFramed("01.jpg", 1920, 1497);
+    class SlideShowWindow& w = started();
+    auto seen = [&] { return fixtures::framedPhotoOn(platform::turnCounterClockwise(w.buf).image()); };
+    ASSERT_EQ(w.buf.width(), 1920);
+    ASSERT_EQ(w.buf.height(), 1080);
+    EXPECT_TRUE(seen().whole) << "a normal step";
+
+    addFramed("02.jpg", 3000, 2000);
+    w.recordNewArrival("02.jpg", dir.filePath("photos/02.jpg"));
+    const qint64 before = w.buf.image().cacheKey();
+    w.Timer1_Action();
+    EXPECT_EQ(w.NewArrival.Count(), 0);
+    EXPECT_NE(w.buf.image().cacheKey(), before);
+    EXPECT_TRUE(seen().whole) << "a featured arrival";
 }
 
 TEST_F(ShowWindowTest, FeatureTickShowsTheNewArrivalOnceAndLeavesTheIndex)

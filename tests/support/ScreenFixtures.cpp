@@ -42,4 +42,36 @@ ScreenDecorations softShadows(int thickness)
     return d;
 }
 
+QImage framedPhoto(int width, int height)
+{
+    QImage photo(width, height, QImage::Format_RGB32);
+    photo.fill(qRgb(200, 0, 0));
+    const int side = std::max(width / 20, 1), band = std::max(height / 20, 1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (y < band || y >= height - band)
+                photo.setPixel(x, y, qRgb(200, 200, 0));
+            else if (x < side || x >= width - side)
+                photo.setPixel(x, y, qRgb(0, 0, 200));
+        }
+    return photo;
+}
+
+FramedPhotoSeen framedPhotoOn(const QImage& screen)
+{
+    auto onPhoto = [](QRgb p) { return qRed(p) > 100 || qBlue(p) > 100; };
+    FramedPhotoSeen seen;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if (onPhoto(screen.pixel(x, y))) seen.area |= QRect(x, y, 1, 1);
+    if (seen.area.isEmpty()) return seen;
+    auto blue = [](QRgb p) { return qBlue(p) > 100 && qRed(p) < 100 && qGreen(p) < 100; };
+    auto yellow = [](QRgb p) { return qRed(p) > 100 && qGreen(p) > 100 && qBlue(p) < 100; };
+    const QRect& a = seen.area;
+    const int middle = a.top() + a.height() / 2, clear = a.left() + a.width() / 8;
+    seen.whole = blue(screen.pixel(a.left(), middle)) && blue(screen.pixel(a.right(), middle))
+                 && yellow(screen.pixel(clear, a.top())) && yellow(screen.pixel(clear, a.bottom()));
+    return seen;
+}
+
 }
