@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +64,11 @@ private:
     mutable std::optional<std::vector<std::string>> names_;
     mutable int lastError_ = 0;
 };
+
+// Called by every file copy after each piece it wrote, with the file being copied and the bytes
+// copied so far, so that a test can pause a copy or change its file in the middle. Set it only while
+// no copy runs; none is set by default.
+void setCopyProgressHook(std::function<void(const std::string& from, int64_t copied)> hook);
 
 // When HOME is unset or empty, sets it to the account's home folder from the password database, so
 // that everything reading HOME (Qt's standard folders, the font cache) agrees on one home. Call at
