@@ -137,6 +137,14 @@ bool FolderItem::isLink() const
     return fs::is_symlink(fs::symlink_status(path_, ec));
 }
 
+bool FolderItem::isSpecial() const
+{
+    if (isNull()) return false;
+    std::error_code ec;
+    const fs::file_status status = trueItem_ ? fs::symlink_status(path_, ec) : fs::status(path_, ec);
+    return fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status) && !fs::is_symlink(status);
+}
+
 FolderItem FolderItem::Child(const std::string& name) const
 {
     if (isNull() || name.empty()) return {};

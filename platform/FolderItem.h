@@ -33,6 +33,8 @@ public:
     bool Directory() const;
     bool Visible() const;            // not a dot-file
     bool isLink() const;
+    // A named pipe, a socket or a device: neither a file, a folder nor a link.
+    bool isSpecial() const;
 
     FolderItem Child(const std::string& name) const;
     FolderItem Parent() const;       // no item for the root

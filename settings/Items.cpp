@@ -1,8 +1,14 @@
 #include "settings/Items.h"
 
+#include <QtGlobal>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <unistd.h>
 #include <vector>
 
 namespace Items {
@@ -51,6 +57,12 @@ bool MoveFiles(const platform::FolderItem& source, const platform::FolderItem& d
         const platform::FolderItem item = source.TrueItem(i);
         if (item.isNull()) {
             complete = failed(failure, "An item of " + quoted(source.AbsolutePath()) + " could not be read", ENOENT);
+            continue;
+        }
+        if (item.isSpecial()) {
+            // A pipe, socket or device is something a running program made, not data: a pipe's copy
+            // would wait for a writer, and a socket's cannot be made at all.
+            qWarning("Not copied: \"%s\" is neither a file, a folder nor a link.", item.AbsolutePath().c_str());
             continue;
         }
         if (item.Directory()) {

@@ -24,9 +24,10 @@ extern bool UpdatePrefs;                        // the editor edits GetSettingsI
 extern std::string GetSettingsID;               // `ID` of the set being edited, as text
 
 // Copies the contents of source into the existing folder destination, recursively; nothing is
-// moved. Links are copied as links, never followed. Every item is tried; the result is true only
-// when every folder and file was created or copied completely. The first failure is put in failure
-// (when given and still empty): what failed and the system's reason.
+// moved. Links are copied as links, never followed; a named pipe, socket or device is passed over
+// with a log line naming it. Every item is tried; the result is true only when every other folder
+// and file was created or copied completely. The first failure is put in failure (when given and
+// still empty): what failed and the system's reason.
 bool MoveFiles(const platform::FolderItem& source, const platform::FolderItem& destination,
                std::string* failure = nullptr);
 

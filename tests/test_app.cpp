@@ -13,6 +13,7 @@
 #include "shell/ErrorLog.h"
 #include "support/FilePermissions.h"
 #include "support/Files.h"
+#include "support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -33,6 +34,9 @@
 #include <thread>
 
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -459,6 +463,59 @@ TEST_F(AppTest, AMoveOntoAFullDiskLeavesNothingAndIsMadeWholeAtTheNextStartWithR
     waitForChecksToEnd();
     AutoUpdater::RequestTimeout = timeout;
     App().Release();
+}
+
+// The settings folder as a whole move leaves it: both databases, every set of the older folder
+// and the start-up state readable, the database undamaged, nothing else beside it in Documents
+// (no unfinished copy, no lock) and the older folder gone.
+void expectMovedWhole(const std::vector<SettingsRow>& sets, const std::string& what)
+{
+    const fs::path prefs = documents() / "Pellucarte Prefs";
+    EXPECT_EQ(tree(documents()), (std::set<std::string>{"Pellucarte Prefs", "Pellucarte Prefs/Pellucarte Settings.db",
+                                                         "Pellucarte Prefs/Startup.db"}))
+        << what;
+    EXPECT_FALSE(fs::exists(preferences() / "Pellucarte Prefs")) << what;
+    {
+        platform::Database db((prefs / "Pellucarte Settings.db").string());
+        ASSERT_TRUE(db.Connect()) << what;
+        auto check = db.SQLSelect("PRAGMA integrity_check");
+        ASSERT_TRUE(check && !check->Eof()) << what << ": " << db.ErrorMessage();
+        EXPECT_EQ(check->IdxField(1).StringValue(), "ok") << what;
+    }
+    ASSERT_TRUE(PrefsModule::LoadSettingsDB() && PrefsModule::LoadStartupDB()) << what;
+    for (const SettingsRow& set : sets)
+        EXPECT_EQ(readSettingsRow(*PrefsModule::PelSettingsDB, std::to_string(set.ID)), set) << what << ": " << set.SettingsName;
+    auto state = PrefsModule::StartUpDB->SQLSelect("SELECT SettingsOne FROM Setup");
+    ASSERT_TRUE(state && !state->Eof()) << what;
+    EXPECT_EQ(state->Field("SettingsOne").StringValue(), "Look 2") << what;
+    state->Close();
+    App().Release();
+}
+
+// A named pipe or socket some program left in the older folder is no data of the user's: the move
+// passes over each with a log line naming it, and moves everything else.
+TEST_F(AppTest, PipesAndSocketsInTheOlderFolderArePassedOverAndTheRestMoved)
+{
+    const fs::path old = preferences() / "Pellucarte Prefs";
+    const std::vector<SettingsRow> sets = makeOlderSettings(old);
+    ASSERT_EQ(::mkfifo((old / "odd.fifo").c_str(), 0644), 0) << std::strerror(errno);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (old / "odd.sock").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ::close(listener);
+
+    testsupport::LogCapture log;
+    EXPECT_TRUE(App().FolderCheck());
+    EXPECT_TRUE(MessageBoxScript::shownTexts().empty()) << MessageBoxScript::shownTexts().front();
+    for (const fs::path odd : {old / "odd.fifo", old / "odd.sock"})
+        EXPECT_EQ(log.count({QString::fromStdString(odd.string())}), 1) << log.lines().join("\n").toStdString();
+    EXPECT_EQ(log.lines().size(), 2) << log.lines().join("\n").toStdString();
+    expectMovedWhole(sets, "pipe and socket beside the databases");
 }
 
 TEST_F(AppTest, AFailedStepEndsTheSequenceBeforeTheNextOnes)
