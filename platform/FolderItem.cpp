@@ -42,6 +42,12 @@ FolderItem fromQt(const QString& path)
     return path.isEmpty() ? FolderItem() : FolderItem(path.toStdString());
 }
 
+std::function<void(const std::string&, int64_t)>& copyProgressHook()
+{
+    static std::function<void(const std::string&, int64_t)> hook;
+    return hook;
+}
+
 // Copies the regular file from into to (replacing a file there) and returns 0, or the system's error
 // number. Every read, write, the flush to the disk and the close are checked, and the copy's size
 // is compared with the file's: a full disk shows here, not later as a damaged file. A failed copy
@@ -71,6 +77,7 @@ int copyWhole(const std::string& from, const std::string& to)
             break;
         }
         copied += n;
+        if (copyProgressHook()) copyProgressHook()(from, copied);
     }
     struct stat written {};
     if (!error && ::fsync(out.fd()) != 0) error = errno;
@@ -128,6 +135,14 @@ bool FolderItem::isLink() const
     if (isNull()) return false;
     std::error_code ec;
     return fs::is_symlink(fs::symlink_status(path_, ec));
+}
+
+bool FolderItem::isSpecial() const
+{
+    if (isNull()) return false;
+    std::error_code ec;
+    const fs::file_status status = trueItem_ ? fs::symlink_status(path_, ec) : fs::status(path_, ec);
+    return fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status) && !fs::is_symlink(status);
 }
 
 FolderItem FolderItem::Child(const std::string& name) const
@@ -220,6 +235,11 @@ bool FolderItem::Delete() const
     std::error_code ec;
     if (fs::remove(path_, ec)) return setError(0);
     return setError(ec ? ec.value() : ENOENT);
+}
+
+void setCopyProgressHook(std::function<void(const std::string& from, int64_t copied)> hook)
+{
+    copyProgressHook() = std::move(hook);
 }
 
 void SettleHomeFolder()

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +33,8 @@ public:
     bool Directory() const;
     bool Visible() const;            // not a dot-file
     bool isLink() const;
+    // A named pipe, a socket or a device: neither a file, a folder nor a link.
+    bool isSpecial() const;
 
     FolderItem Child(const std::string& name) const;
     FolderItem Parent() const;       // no item for the root
@@ -62,6 +66,11 @@ private:
     mutable std::optional<std::vector<std::string>> names_;
     mutable int lastError_ = 0;
 };
+
+// Called by every file copy after each piece it wrote, with the file being copied and the bytes
+// copied so far, so that a test can pause a copy or change its file in the middle. Set it only while
+// no copy runs; none is set by default.
+void setCopyProgressHook(std::function<void(const std::string& from, int64_t copied)> hook);
 
 // When HOME is unset or empty, sets it to the account's home folder from the password database, so
 // that everything reading HOME (Qt's standard folders, the font cache) agrees on one home. Call at

@@ -1,8 +1,14 @@
 #include "settings/Items.h"
 
+#include <QtGlobal>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <unistd.h>
 #include <vector>
 
 namespace Items {
@@ -53,6 +59,12 @@ bool MoveFiles(const platform::FolderItem& source, const platform::FolderItem& d
             complete = failed(failure, "An item of " + quoted(source.AbsolutePath()) + " could not be read", ENOENT);
             continue;
         }
+        if (item.isSpecial()) {
+            // A pipe, socket or device is something a running program made, not data: a pipe's copy
+            // would wait for a writer, and a socket's cannot be made at all.
+            qWarning("Not copied: \"%s\" is neither a file, a folder nor a link.", item.AbsolutePath().c_str());
+            continue;
+        }
         if (item.Directory()) {
             const platform::FolderItem folder = destination.Child(item.Name());
             if (!folder.CreateAsFolder() && !folder.Directory()) {
@@ -67,19 +79,91 @@ bool MoveFiles(const platform::FolderItem& source, const platform::FolderItem& d
     return complete;
 }
 
+namespace {
+
+std::string unfinishedName(const platform::FolderItem& destination) { return "." + destination.Name() + ".partial"; }
+
+// Makes a new, empty folder for a copy into destination, under a name no other copy has: making it
+// is what claims the name. No item when none could be made; the reason is in failure.
+platform::FolderItem claimCopyFolder(const platform::FolderItem& destination, std::string* failure)
+{
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    int code = 0;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[17];
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+        const platform::FolderItem folder = destination.Parent().Child(unfinishedName(destination) + "-" + suffix);
+        if (folder.CreateAsFolder()) return folder;
+        code = folder.LastErrorCode();
+        if (code != EEXIST) break;
+    }
+    failed(failure, "A folder for the copy could not be made beside " + quoted(destination.AbsolutePath()), code);
+    return {};
+}
+
+// Flushes a folder's entries to the disk; 0 or the system's error number.
+int syncFolder(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int code = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return code;
+}
+
+// Flushes every folder of a copy, so that its entries are on the disk before it is put in place.
+int syncCopy(const platform::FolderItem& copy)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(copy.AbsolutePath(), ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_directory(ec) && !it->is_symlink(ec))
+            if (const int code = syncFolder(it->path().string())) return code;
+    if (ec) return ec.value();
+    return syncFolder(copy.AbsolutePath());
+}
+
+}
+
+bool RemoveUnfinishedCopies(const platform::FolderItem& destination, std::string* failure)
+{
+    const platform::FolderItem parent = destination.Parent();
+    const std::string name = unfinishedName(destination);
+    std::vector<platform::FolderItem> unfinished;
+    const int count = parent.Count();
+    for (int i = 1; i <= count; ++i) {
+        const platform::FolderItem item = parent.TrueItem(i);
+        if (item.Name() == name || item.Name().rfind(name + "-", 0) == 0) unfinished.push_back(item);
+    }
+    bool removed = true;
+    for (const platform::FolderItem& item : unfinished)
+        if (const int32_t code = removeItem(item))
+            removed = failed(failure, "The unfinished copy " + quoted(item.AbsolutePath()) + " could not be removed", code);
+    return removed;
+}
+
 bool CopyFolderWhole(const platform::FolderItem& source, const platform::FolderItem& destination, std::string* failure)
 {
-    const platform::FolderItem partial = destination.Parent().Child("." + destination.Name() + ".partial");
-    // A run that ended in the middle of a copy left this; it is never taken for a copy.
-    if (const int32_t code = removeItem(partial))
-        return failed(failure, "The unfinished copy " + quoted(partial.AbsolutePath()) + " could not be removed", code);
-    if (!partial.CreateAsFolder())
-        return failed(failure, "The folder " + quoted(partial.AbsolutePath()) + " could not be made", partial.LastErrorCode());
-    bool whole = MoveFiles(source, partial, failure);
-    if (whole && std::rename(partial.AbsolutePath().c_str(), destination.AbsolutePath().c_str()) != 0)
+    const platform::FolderItem copy = claimCopyFolder(destination, failure);
+    if (copy.isNull()) return false;
+    bool whole = MoveFiles(source, copy, failure);
+    if (whole)
+        if (const int code = syncCopy(copy)) whole = failed(failure, "The copy could not be written to the disk", code);
+    // A folder that appeared meanwhile under the name is never replaced by this copy: rename only
+    // replaces an empty one, and that holds nothing to lose.
+    if (whole && std::rename(copy.AbsolutePath().c_str(), destination.AbsolutePath().c_str()) != 0)
         whole = failed(failure, "The copy could not be put in place as " + quoted(destination.AbsolutePath()), errno);
-    if (!whole) removeItem(partial);
-    return whole;
+    if (!whole) {
+        removeItem(copy);
+        return false;
+    }
+    // The new name on the disk before anyone goes on to delete the source; the copy is in place
+    // either way.
+    if (const int code = syncFolder(destination.Parent().AbsolutePath()))
+        qWarning("The folder \"%s\" could not be written to the disk: %s", destination.Parent().AbsolutePath().c_str(),
+                 std::strerror(code));
+    return true;
 }
 
 int32_t DeleteEntireFolder(const platform::FolderItem& folder, bool continueIfErrors)

@@ -24,17 +24,23 @@ extern bool UpdatePrefs;                        // the editor edits GetSettingsI
 extern std::string GetSettingsID;               // `ID` of the set being edited, as text
 
 // Copies the contents of source into the existing folder destination, recursively; nothing is
-// moved. Links are copied as links, never followed. Every item is tried; the result is true only
-// when every folder and file was created or copied completely. The first failure is put in failure
-// (when given and still empty): what failed and the system's reason.
+// moved. Links are copied as links, never followed; a named pipe, socket or device is passed over
+// with a log line naming it. Every item is tried; the result is true only when every other folder
+// and file was created or copied completely. The first failure is put in failure (when given and
+// still empty): what failed and the system's reason.
 bool MoveFiles(const platform::FolderItem& source, const platform::FolderItem& destination,
                std::string* failure = nullptr);
 
 // Makes destination, which does not exist yet, a copy of source, whole or not at all: the copy is
-// made in a temporary folder beside destination (a leftover of an interrupted copy is removed
-// first) and renamed into place once every item was copied completely. On failure nothing of the
-// copy is left, and failure says what failed, with the system's reason.
+// made in a new folder beside destination, under a name of its own that no other copy uses, and
+// renamed into place once every item was copied completely and written to the disk. On failure
+// nothing of this copy is left, and failure says what failed, with the system's reason.
 bool CopyFolderWhole(const platform::FolderItem& source, const platform::FolderItem& destination, std::string* failure);
+
+// Removes what copies into destination that were cut off (a crash, a kill) left beside it. Only for
+// a caller that knows no such copy is under way; false, with the reason in failure, when one
+// could not be removed.
+bool RemoveUnfinishedCopies(const platform::FolderItem& destination, std::string* failure);
 
 // Deletes folder with everything in it: at each level the files (links as themselves) first, then
 // the sub-folders, then the folder itself when nothing failed. Returns 0, or the first error code

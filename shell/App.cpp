@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/LockFile.h"
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
 #include "platform/Png.h"
@@ -13,6 +14,9 @@
 #include "shell/ErrorLog.h"
 
 #include <QDateTime>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -87,8 +91,23 @@ bool app::FolderCheck()
     // The user's databases are in the older folder. A part of them in the new one would be taken
     // for damaged settings at every start, so the new folder appears only whole, and the older one
     // goes only then; a failed move leaves both as they were, to be tried at the next start.
+    // One move at a time: a copy of the program started meanwhile waits, then finds the move done.
+    platform::LockFile lock(documents.Child("." + prefs.Name() + ".lock").AbsolutePath());
+    int code = lock.take(false);
+    if (code == EWOULDBLOCK) {
+        qWarning("Another copy of the program is moving the settings to \"%s\"; this one waits for it.",
+                 prefs.AbsolutePath().c_str());
+        code = lock.take(true);
+    }
+    if (code != 0)
+        qWarning("The settings move could not be locked (%s); it goes on without the lock.", std::strerror(code));
+    if (prefs.Exists()) return true;
     std::string failure;
-    if (!Items::CopyFolderWhole(old, prefs, &failure)) {
+    // Without the lock another copy may be under way: what looks unfinished may be its copy.
+    const bool cleared = !lock.held() || Items::RemoveUnfinishedCopies(prefs, &failure);
+    if (!cleared || !Items::CopyFolderWhole(old, prefs, &failure)) {
+        // Only a copy that went on without the lock can have put its own folder in place first.
+        if (prefs.Directory()) return true;
         const std::string E = platform::EndOfLine;
         platform::MsgBox("Your settings could not be moved to " + quoted(prefs.AbsolutePath()) + "." + E + E + failure + E + E +
                          "They are still in " + quoted(old.AbsolutePath()) + "; the move is tried again at the next start.");

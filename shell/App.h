@@ -31,7 +31,8 @@ public:
     bool Event_UnhandledException(const platform::RuntimeException* error);
 
     // Makes sure Documents/"Pellucarte Prefs" exists; when it had to be made, carries an older one
-    // over from the preferences folder and deletes that one only when all of it was copied.
+    // over from the preferences folder and deletes that one only when all of it was copied. Another
+    // copy of the program moving the settings meanwhile is waited for.
     // False when there is no Documents folder (the message has been shown).
     bool FolderCheck();
 

@@ -13,11 +13,14 @@
 #include "shell/ErrorLog.h"
 #include "support/FilePermissions.h"
 #include "support/Files.h"
+#include "support/LogCapture.h"
+#include "support/Wait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -33,6 +36,9 @@
 #include <thread>
 
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -132,6 +138,8 @@ TEST_F(AppTest, FolderCheckTable)
         if (c.prefsAfter && c.prefsAfter->count("Pellucarte Settings.db"))
             EXPECT_EQ(readFile(prefs / "Pellucarte Settings.db"), "settings") << c.what;
         EXPECT_FALSE(fs::exists(fs::symlink_status(partial))) << c.what << ": the temporary copy is gone";
+        for (const auto& entry : fs::directory_iterator(documents()))
+            EXPECT_EQ(entry.path().filename(), "Pellucarte Prefs") << c.what << ": nothing of the move is left beside it";
         EXPECT_EQ(fs::exists(old), c.oldKept) << c.what;
         if (fs::exists(old / "Pellucarte Settings.db"))
             fs::permissions(old / "Pellucarte Settings.db", fs::perms::owner_all, fs::perm_options::replace);
@@ -459,6 +467,177 @@ TEST_F(AppTest, AMoveOntoAFullDiskLeavesNothingAndIsMadeWholeAtTheNextStartWithR
     waitForChecksToEnd();
     AutoUpdater::RequestTimeout = timeout;
     App().Release();
+}
+
+// The settings folder as a whole move leaves it: both databases, every set of the older folder
+// and the start-up state readable, the database undamaged, nothing else beside it in Documents
+// (no unfinished copy, no lock) and the older folder gone.
+void expectMovedWhole(const std::vector<SettingsRow>& sets, const std::string& what)
+{
+    const fs::path prefs = documents() / "Pellucarte Prefs";
+    EXPECT_EQ(tree(documents()), (std::set<std::string>{"Pellucarte Prefs", "Pellucarte Prefs/Pellucarte Settings.db",
+                                                         "Pellucarte Prefs/Startup.db"}))
+        << what;
+    EXPECT_FALSE(fs::exists(preferences() / "Pellucarte Prefs")) << what;
+    {
+        platform::Database db((prefs / "Pellucarte Settings.db").string());
+        ASSERT_TRUE(db.Connect()) << what;
+        auto check = db.SQLSelect("PRAGMA integrity_check");
+        ASSERT_TRUE(check && !check->Eof()) << what << ": " << db.ErrorMessage();
+        EXPECT_EQ(check->IdxField(1).StringValue(), "ok") << what;
+    }
+    ASSERT_TRUE(PrefsModule::LoadSettingsDB() && PrefsModule::LoadStartupDB()) << what;
+    for (const SettingsRow& set : sets)
+        EXPECT_EQ(readSettingsRow(*PrefsModule::PelSettingsDB, std::to_string(set.ID)), set) << what << ": " << set.SettingsName;
+    auto state = PrefsModule::StartUpDB->SQLSelect("SELECT SettingsOne FROM Setup");
+    ASSERT_TRUE(state && !state->Eof()) << what;
+    EXPECT_EQ(state->Field("SettingsOne").StringValue(), "Look 2") << what;
+    state->Close();
+    App().Release();
+}
+
+// A start of the program as far as its settings folder, in a process of its own (see
+// helpers/settings_move.cpp): it pauses in the middle of copying the settings database until
+// it is let go on.
+class MovingStart {
+public:
+    MovingStart(const std::string& name, const fs::path& marks) : name_(name), marks_(marks)
+    {
+        process_.setStandardErrorFile(QString::fromStdString((marks / (name + ".log")).string()));
+        process_.start(PEL_SETTINGS_MOVE, {QString::fromStdString(name), QString::fromStdString(marks.string())});
+    }
+    ~MovingStart()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(30000);
+        }
+    }
+
+    const std::string& name() const { return name_; }
+    bool paused() const { return fs::exists(marks_ / (name_ + ".paused")); }
+    bool waiting() const { return readFile(marks_ / (name_ + ".log")).find("this one waits for it") != std::string::npos; }
+    bool finished() { return process_.state() == QProcess::NotRunning || process_.waitForFinished(0); }
+    void goOn() { writeFile(marks_ / (name_ + ".go"), ""); }
+    void kill()
+    {
+        process_.kill();
+        process_.waitForFinished(30000);
+    }
+    // Waits for the end; the exit code and what it showed, or -1 when it did not end in time.
+    int end(std::string* shown)
+    {
+        if (!process_.waitForFinished(120000) || process_.exitStatus() != QProcess::NormalExit) return -1;
+        *shown = process_.readAllStandardOutput().toStdString();
+        return process_.exitCode();
+    }
+    std::string log() const { return readFile(marks_ / (name_ + ".log")); }
+
+private:
+    std::string name_;
+    fs::path marks_;
+    QProcess process_;
+};
+
+// A slow first start (a large database) invites a second double-click: two copies start the move
+// on one home at once. One copy moves the settings while the other waits, whatever happens to the
+// first in the middle; the folder put in place is always a whole copy, and the older folder goes
+// only after that. No copy says anything that is not so.
+TEST_F(AppTest, TwoCopiesStartedAtOnceMoveTheSettingsOnceAndWhole)
+{
+    enum class Then { GoesOn, IsKilled };
+    struct Case {
+        const char* what;
+        int copies;
+        Then first;   // what happens to the copy that was first to copy
+    } cases[] = {
+        {"the first copy finishes; the other finds the move done", 2, Then::GoesOn},
+        {"the first copy is killed in the middle; the other moves the settings", 2, Then::IsKilled},
+        {"a lone copy is killed in the middle; the next start moves the settings", 1, Then::IsKilled},
+    };
+    const fs::path old = preferences() / "Pellucarte Prefs";
+    for (const Case& c : cases) {
+        reset();
+        const std::vector<SettingsRow> sets = makeOlderSettings(old);
+        const std::string oldSettings = readFile(old / "Pellucarte Settings.db");
+        QTemporaryDir markDir;
+        const fs::path marks = markDir.path().toStdString();
+
+        std::vector<std::unique_ptr<MovingStart>> starts;
+        for (int i = 0; i < c.copies; ++i) starts.push_back(std::make_unique<MovingStart>(i == 0 ? "A" : "B", marks));
+        auto pausedOne = [&]() -> MovingStart* {
+            for (auto& start : starts)
+                if (start->paused()) return start.get();
+            return nullptr;
+        };
+        // Either may be first; the other has to wait for it (or, wrongly, copies too or ends).
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                MovingStart* first = pausedOne();
+                if (!first) return false;
+                for (auto& other : starts)
+                    if (other.get() != first && !other->waiting() && !other->paused() && !other->finished()) return false;
+                return true;
+            },
+            120000))
+            << c.what;
+        MovingStart* first = pausedOne();
+        for (auto& other : starts) {
+            if (other.get() == first) continue;
+            EXPECT_FALSE(other->paused()) << c.what << ": two copies copied at once";
+            EXPECT_TRUE(other->waiting()) << c.what << ": " << other->log();
+        }
+
+        std::string shown;
+        if (c.first == Then::GoesOn) {
+            first->goOn();
+            EXPECT_EQ(first->end(&shown), 0) << c.what;
+            EXPECT_EQ(shown, "") << c.what;
+        } else {
+            first->kill();
+        }
+        if (c.copies == 1) {
+            // Cut off with nobody waiting: the older folder is as it was, and no settings folder.
+            EXPECT_EQ(readFile(old / "Pellucarte Settings.db"), oldSettings) << c.what;
+            EXPECT_FALSE(fs::exists(documents() / "Pellucarte Prefs")) << c.what;
+            starts.push_back(std::make_unique<MovingStart>("next", marks));
+        }
+        for (auto& other : starts) {
+            if (other.get() == first) continue;
+            // The waiting copy copies only when the first was cut off (and pauses in the middle too).
+            other->goOn();
+            EXPECT_EQ(other->end(&shown), 0) << c.what << ": " << other->log();
+            EXPECT_EQ(shown, "") << c.what;
+            EXPECT_EQ(other->paused(), c.first == Then::IsKilled) << c.what;
+        }
+        expectMovedWhole(sets, c.what);
+    }
+}
+
+// A named pipe or socket some program left in the older folder is no data of the user's: the move
+// passes over each with a log line naming it, and moves everything else.
+TEST_F(AppTest, PipesAndSocketsInTheOlderFolderArePassedOverAndTheRestMoved)
+{
+    const fs::path old = preferences() / "Pellucarte Prefs";
+    const std::vector<SettingsRow> sets = makeOlderSettings(old);
+    ASSERT_EQ(::mkfifo((old / "odd.fifo").c_str(), 0644), 0) << std::strerror(errno);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (old / "odd.sock").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ::close(listener);
+
+    testsupport::LogCapture log;
+    EXPECT_TRUE(App().FolderCheck());
+    EXPECT_TRUE(MessageBoxScript::shownTexts().empty()) << MessageBoxScript::shownTexts().front();
+    for (const fs::path odd : {old / "odd.fifo", old / "odd.sock"})
+        EXPECT_EQ(log.count({QString::fromStdString(odd.string())}), 1) << log.lines().join("\n").toStdString();
+    EXPECT_EQ(log.lines().size(), 2) << log.lines().join("\n").toStdString();
+    expectMovedWhole(sets, "pipe and socket beside the databases");
 }
 
 TEST_F(AppTest, AFailedStepEndsTheSequenceBeforeTheNextOnes)

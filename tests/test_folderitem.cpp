@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <sys/mount.h>
@@ -195,6 +196,44 @@ TEST_F(FolderItemTest, ACopyThatDoesNotFitLeavesNoPartOfIt)
     const FolderItem fits((root / "fits.db").string());
     EXPECT_TRUE(fits.CopyFileTo(small));
     EXPECT_EQ(readFile(root / "small" / "fits.db"), readFile(root / "fits.db"));
+}
+
+// A settings file written to while it is copied (another program still saving it): the copy has
+// neither the old file nor the new one, so it fails and leaves nothing.
+TEST_F(FolderItemTest, ACopyOfAFileThatChangesSizeMeanwhileFailsAndLeavesNothing)
+{
+    constexpr int64_t Size = 200 * 1024;   // a few pieces of the copy
+    struct Case {
+        const char* what;
+        int64_t after;                     // bytes copied when the file changes
+        std::function<void(const fs::path&)> change;
+    } cases[] = {
+        {"grows by a byte in the middle", 64 * 1024,
+         [](const fs::path& file) { std::ofstream(file, std::ios::app) << 'x'; }},
+        {"grows after its last byte was copied", Size,
+         [](const fs::path& file) { std::ofstream(file, std::ios::app) << "more"; }},
+        {"shrinks to half in the middle", 64 * 1024, [](const fs::path& file) { fs::resize_file(file, Size / 2); }},
+        {"is emptied in the middle", 64 * 1024, [](const fs::path& file) { fs::resize_file(file, 0); }},
+    };
+    const FolderItem made(root.string() + "/made");
+    ASSERT_TRUE(made.CreateAsFolder());
+    for (const auto& c : cases) {
+        const fs::path source = root / "settings.db";
+        writeFile(source, std::string(Size, 's'));
+        bool changed = false;
+        platform::setCopyProgressHook([&](const std::string& from, int64_t copied) {
+            if (from != source.string() || copied != c.after || changed) return;
+            c.change(source);
+            changed = true;
+        });
+        const FolderItem file(source.string());
+        const bool copied = file.CopyFileTo(made);
+        platform::setCopyProgressHook({});
+        ASSERT_TRUE(changed) << c.what;
+        EXPECT_FALSE(copied) << c.what;
+        EXPECT_EQ(file.LastErrorCode(), EIO) << c.what;
+        EXPECT_TRUE(fs::is_empty(root / "made")) << c.what << ": no part of the copy is left";
+    }
 }
 
 TEST_F(FolderItemTest, MissingFolderAndNoItem)
