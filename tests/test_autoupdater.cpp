@@ -197,15 +197,18 @@ TEST_F(UpdateCheck, SeveralChecksAtOnceRaiseOneNotice)
     LoopbackHttpServer server;
     server.route("/xml/who.txt", 200, Word);
     server.route("/xml/pellucarte.xml", 200, feedOf("<version>2.0</version>"));
-    LoopbackHttpServer silent;
-    silent.setHanging(true);
-    AutoUpdater::RequestTimeout = std::chrono::milliseconds(1500);
-    std::vector<std::shared_ptr<AutoUpdater>> checks{checkOn(silent, "1.0")};   // a slow one holds up no other
+    // A check held by a server that never answers, for as long as the test keeps that server.
+    auto silent = std::make_unique<LoopbackHttpServer>();
+    silent->setHanging(true);
+    AutoUpdater::RequestTimeout = std::chrono::minutes(10);
+    std::vector<std::shared_ptr<AutoUpdater>> checks{checkOn(*silent, "1.0")};
     for (int i = 0; i < 4; ++i) checks.push_back(checkOn(server, "1.0"));
     for (const auto& check : checks) check->Run();
     EXPECT_EQ(AutoUpdater::Running(), 5);
-    EXPECT_TRUE(waitUntil([] { return UpdateNotice::instance().isRaised(); }, 1200));
-    for (const auto& check : checks) EXPECT_TRUE(check->Wait(15000));
+    EXPECT_TRUE(waitUntil([] { return UpdateNotice::instance().isRaised(); }, 60000));
+    EXPECT_FALSE(checks.front()->hasRun()) << "the held check held up no other";
+    silent.reset();   // its connection closes: that check ends with no answer
+    for (const auto& check : checks) EXPECT_TRUE(check->Wait(60000));
     EXPECT_EQ(AutoUpdater::Running(), 0);
     testsupport::runEventsFor(20);
     EXPECT_EQ(raisedCount_, 1);
