@@ -219,7 +219,8 @@ void CommandWindow::LoadStartUp()
         if (!hasProxyItem(sourceOf(show))) show == 1 ? AutoStartProxyCheck1() : AutoStartProxyCheck2();
         watchedFolder(show) = sourceOf(show);
         show == 1 ? StartSlide1() : StartSlide2();
-        started.push_back(show);
+        // A start that failed has shown its message; it takes no part in the decision below.
+        if (showRunning(show)) started.push_back(show);
     };
 
     auto startComplete = [&] {

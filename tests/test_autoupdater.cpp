@@ -10,7 +10,10 @@
 #include "support/Wait.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -236,4 +239,41 @@ TEST_F(UpdateCheck, StartedCheckAsksTheConfiguredServer)
     EXPECT_TRUE(UpdateNotice::instance().isRaised());
     EXPECT_EQ(server.requestCount(), 4);
     EXPECT_EQ(raisedCount_, 1);
+}
+
+// The whole program, started as an operator starts it, asks the update server at once: whatever
+// configuration folder its environment names.
+TEST(StartUpCheck, TheProgramAsksTheServerAsItStarts)
+{
+    const struct { const char* what; const char* configFolder; } cases[] = {
+        {"XDG_CONFIG_HOME unset", nullptr},
+        {"XDG_CONFIG_HOME at a folder of its own", "config"},
+        {"XDG_CONFIG_HOME at a folder not made yet", "config/not yet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackHttpServer server;
+        server.route("/xml/who.txt", 200, Word);
+        server.route("/xml/pellucarte.xml", 200, feedOf("<version>99.0</version>"));
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) env.remove(name);
+        env.insert("HOME", home.path());
+        if (c.configFolder) {
+            if (std::string(c.configFolder) == "config") QDir().mkpath(home.filePath(c.configFolder));
+            env.insert("XDG_CONFIG_HOME", home.filePath(c.configFolder));
+        }
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("PELLUCARTE_UPDATE_BASE", QString::fromStdString(server.base()));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QString(PEL_BIN_DIR) + "/pellucarte", {});
+        ASSERT_TRUE(program.waitForStarted(30000));
+        EXPECT_TRUE(waitUntil([&] { return server.requestCount() >= 2; }, 60000))
+            << "requests: " << server.requestCount() << "\n" << program.readAll().toStdString();
+        program.terminate();
+        if (!program.waitForFinished(30000)) program.kill();
+        program.waitForFinished(5000);
+    }
 }

@@ -360,6 +360,11 @@ TEST_F(StartupStateTest, RestoreFillsThePanelsAndStartsCompleteShows)
         {"a saved set that is gone: the start fails and the operator window stays",
          {"Deleted", "one", "4", "Monitor 2", "False"}, {}, {"There is a problem reading your settings."},
          {"one", "Select Slideshow Settings...", "4", "Monitor 2", false, 0, 75}, untouched, true},
+        {"show 1's set gone, show 2 starts: the window steps aside for show 2",
+         {"Deleted", "one", "4", "Monitor 2", "False"}, {"Beta", "two", "6", "Monitor 1", "False"},
+         {"There is a problem reading your settings."},
+         {"one", "Select Slideshow Settings...", "4", "Monitor 2", false, 0, 75},
+         {"two", "Beta", "6", "Monitor 1", false, 6000, 100}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
