@@ -126,9 +126,10 @@ bool monitorReady(class CommandWindow& w, int show)
 }
 
 // Whether the operator reached the operator window with a click or a key while the restore ran.
-// Input that the window system delivered while the window was in view but that is only handled
-// once the restore has hidden it counts too: it brings the window back, so that a Stop clicked
-// during the restore never leaves the operator without controls. It goes once the window shows.
+// A click that the window system delivered while the window was in view but that is only handled
+// once the restore has hidden it brings the window back, so that a Stop clicked during the restore
+// never leaves the operator without controls. Keys then belong to the shows. It goes once the
+// window shows again.
 class RestoreInput : public QObject {
 public:
     explicit RestoreInput(platform::Window& window) : QObject(&window), window_(window) { qApp->installEventFilter(this); }
@@ -149,7 +150,7 @@ protected:
         const auto* widget = qobject_cast<QWidget*>(target);
         if (!widget || widget->window() != &window_) return false;
         used_ = true;
-        if (hidden_ && !window_.isVisible()) window_.Show();
+        if (hidden_ && !window_.isVisible() && event->type() != QEvent::KeyPress) window_.Show();
         return false;
     }
 
