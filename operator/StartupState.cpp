@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QEvent>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -122,6 +125,47 @@ bool monitorReady(class CommandWindow& w, int show)
     return show == 1 && platform::ScreenCount() < 2;
 }
 
+// Whether the operator reached the operator window with a click or a key while the restore ran.
+// A click that the window system delivered while the window was in view but that is only handled
+// once the restore has hidden it brings the window back, so that a Stop clicked during the restore
+// never leaves the operator without controls. Keys then belong to the shows. It goes once the
+// window shows again.
+class RestoreInput : public QObject {
+public:
+    explicit RestoreInput(platform::Window& window) : QObject(&window), window_(window) { qApp->installEventFilter(this); }
+    ~RestoreInput() override { qApp->removeEventFilter(this); }
+
+    bool used() const { return used_; }
+    // The restore hid the window: from now on it watches only for late input and the next showing.
+    void windowHidden() { hidden_ = true; }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (hidden_ && target == &window_ && event->type() == QEvent::Show) {
+            deleteLater();
+            return false;
+        }
+        if (!event->spontaneous() || !isOperatorInput(event->type())) return false;
+        const auto* widget = qobject_cast<QWidget*>(target);
+        if (!widget || widget->window() != &window_) return false;
+        used_ = true;
+        if (hidden_ && !window_.isVisible() && event->type() != QEvent::KeyPress) window_.Show();
+        return false;
+    }
+
+private:
+    static bool isOperatorInput(QEvent::Type type)
+    {
+        return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress ||
+               type == QEvent::Wheel;
+    }
+
+    platform::Window& window_;
+    bool used_ = false;
+    bool hidden_ = false;
+};
+
 }
 
 bool CommandWindow::Event_CancelClose(bool)
@@ -165,26 +209,41 @@ void CommandWindow::LoadStartUp()
     if (folder1 == SavedFolder::Missing) return;
     const SavedFolder folder2 = restorePanel(*this, 2, saved2);
 
-    auto start = [this](int show) {
+    // A start lets the operator window come forward, and the operator may use it before the
+    // restore ends: a Stop clicked then must not leave the controls hidden.
+    auto* input = new RestoreInput(*this);
+    std::vector<int> started;
+    auto start = [&](int show) {
         ShowPanel& p = panel(show);
         p.StartSlideshowBtn->setEnabled(true);
         p.StartSlideshowBtn->setDefault(true);
         if (!hasProxyItem(sourceOf(show))) show == 1 ? AutoStartProxyCheck1() : AutoStartProxyCheck2();
         watchedFolder(show) = sourceOf(show);
         show == 1 ? StartSlide1() : StartSlide2();
-        // Only a show that really runs may take the operator window's place.
-        if (showRunning(show)) {
-            Hide();
-            setVisibleOnOpen(false);
-        }
+        // A start that failed has shown its message; it takes no part in the decision below.
+        if (showRunning(show)) started.push_back(show);
     };
 
-    if (completeForStart(saved1, folder1)) {
-        if (platform::ScreenCount() >= 2 && platform::sameText(saved1.monitor, kNoMonitor)) return;
-        if (monitorReady(*this, 1)) start(1);
+    auto startComplete = [&] {
+        if (completeForStart(saved1, folder1)) {
+            if (platform::ScreenCount() >= 2 && platform::sameText(saved1.monitor, kNoMonitor)) return;
+            if (monitorReady(*this, 1)) start(1);
+        }
+        if (completeForStart(saved2, folder2) && !platform::sameText(saved2.monitor, kNoMonitor) && monitorReady(*this, 2))
+            start(2);
+    };
+    startComplete();
+
+    // The shows take the operator window's place only when every one the restore started still
+    // runs and the operator has left the window alone meanwhile.
+    const bool allRun = std::all_of(started.begin(), started.end(), [](int show) { return showRunning(show); });
+    if (started.empty() || !allRun || input->used()) {
+        delete input;
+        return;
     }
-    if (completeForStart(saved2, folder2) && !platform::sameText(saved2.monitor, kNoMonitor) && monitorReady(*this, 2))
-        start(2);
+    Hide();
+    setVisibleOnOpen(false);
+    input->windowHidden();
 }
 
 void CommandWindow::AutoStartProxyCheck1()

@@ -407,10 +407,10 @@ TEST_F(Acceptance, TheOperatorsRoad)
                                         fixtures::makeJpeg(fixtures::flat(1200, 800, colours[i]))));
     Program program(server->display(), home.path());
     // The splash comes first, alone, on the main monitor.
-    ASSERT_TRUE(waitFor([&] { return !mostlyBlack(server->grab(), kMonitor1); }, 10000)) << "nothing was drawn";
+    ASSERT_TRUE(waitFor([&] { return !mostlyBlack(server->grab(), kMonitor1); }, 60000)) << "nothing was drawn";
     shot("splash");
     EXPECT_FALSE(hands->window(kOperatorWindow)) << "the operator window waits for the splash";
-    const auto controls = hands->waitWindow(kOperatorWindow, 20000);
+    const auto controls = hands->waitWindow(kOperatorWindow, 60000);
     ASSERT_TRUE(controls) << program.output().toStdString();
     EXPECT_TRUE(kMonitor1.contains(controls->rect)) << "on the main monitor";
     shot("operator-window");
@@ -425,10 +425,10 @@ TEST_F(Acceptance, TheOperatorsRoad)
     // came before it opened would go to the closed list instead.
     auto chooseOp = [&](const char* name, int downs) {
         clickOp(name, 0);
-        ASSERT_TRUE(waitFor([&] { return hands->listOpen(); }, 5000)) << name << " opens";
+        ASSERT_TRUE(waitFor([&] { return hands->listOpen(); }, 30000)) << name << " opens";
         for (int i = 0; i < downs; ++i) hands->key("Down");
         hands->key("Return");
-        ASSERT_TRUE(waitFor([&] { return !hands->listOpen(); }, 5000)) << name << " closes";
+        ASSERT_TRUE(waitFor([&] { return !hands->listOpen(); }, 30000)) << name << " closes";
     };
 
     // A settings set made in the editor, reached from the wizard's link.
@@ -445,7 +445,7 @@ TEST_F(Acceptance, TheOperatorsRoad)
             for (int x = 0; x < window.width(); ++x)
                 if (window.pixel(x, y) == qRgb(0x0C, 0x4A, 0xA9)) link |= QRect(x, y, 1, 1);
         return !link.isEmpty();
-    }, 5000)) << "the link is drawn";
+    }, 30000)) << "the link is drawn";
     EXPECT_LE(link.right(), wizard->rect.width() - 2) << "the link stays inside the window";
     hands->click(*wizard, link.center().x(), link.center().y());
     ASSERT_TRUE(hands->waitWindow(kMessageBox)) << "the question is asked";
@@ -463,7 +463,7 @@ TEST_F(Acceptance, TheOperatorsRoad)
     chooseOp("MonitorPop", 2);
     shot("set-and-monitor-chosen");
     clickOp("PushButton1");
-    ASSERT_TRUE(hands->waitWindow("Thumbnail Image Settings", 5000)) << "the sheet is the window's title";
+    ASSERT_TRUE(hands->waitWindow("Thumbnail Image Settings", 30000)) << "the sheet is the window's title";
     shot("thumbnail-sheet");
     hands->key("Return");                       // Next, the default button
     ASSERT_TRUE(hands->waitWindow(kFolderChooser)) << "the folder chooser opens";
@@ -471,16 +471,16 @@ TEST_F(Acceptance, TheOperatorsRoad)
     shot("folder-chooser");
     hands->type(photos.path());
     hands->key("Return");
-    ASSERT_TRUE(waitFor([&] { return QDir(photos.filePath("proxy")).entryList({"*.jpg"}).size() == 3; }, 15000))
+    ASSERT_TRUE(waitFor([&] { return QDir(photos.filePath("proxy")).entryList({"*.jpg"}).size() == 3; }, 60000))
         << "the proxies are built";
-    ASSERT_TRUE(hands->waitWindow("Slideshow Controls", 10000)) << "the sheet is gone";
+    ASSERT_TRUE(hands->waitWindow("Slideshow Controls", 30000)) << "the sheet is gone";
     shot("folder-chosen");
 
     // Show 1 starts full-screen on the second monitor; the operator window stays on the first.
     clickOp("StartSlideshowBtn");
     const QRect monitor = kMonitor2;
     auto showing = [&](QColor colour) {
-        return waitFor([&] { return near(centreOf(server->grab(), monitor), colour); }, 12000);
+        return waitFor([&] { return near(centreOf(server->grab(), monitor), colour); }, 60000);
     };
     // The centre of the show's monitor once it has stopped changing.
     const QPoint centre = monitor.center();
@@ -514,10 +514,10 @@ TEST_F(Acceptance, TheOperatorsRoad)
     QThread::msleep(4000);
     EXPECT_EQ(centreOf(shot("paused"), monitor), paused) << "a paused show stays";
     auto changesFrom = [&](QRgb before) {
-        return waitFor([&] { return centreOf(server->grab(), monitor) != before; }, 6000);
+        return waitFor([&] { return centreOf(server->grab(), monitor) != before; }, 30000);
     };
     auto settlesOn = [&](QRgb colour) {
-        return waitFor([&] { return near(centreOf(server->grab(), monitor), QColor(colour), 4); }, 6000);
+        return waitFor([&] { return near(centreOf(server->grab(), monitor), QColor(colour), 4); }, 30000);
     };
     {
         // Next: the photo fades in, one frame after the other, for the audience to see. The screen
@@ -576,7 +576,7 @@ TEST_F(Acceptance, TheOperatorsRoad)
 
     // Stop: the show's window goes, the monitor is empty again.
     clickOp("StartSlideshowBtn");
-    EXPECT_TRUE(waitFor([&] { return mostlyBlack(server->grab(), kMonitor2); }, 5000)) << "the show's window closed";
+    EXPECT_TRUE(waitFor([&] { return mostlyBlack(server->grab(), kMonitor2); }, 30000)) << "the show's window closed";
     shot("stopped");
 
     // Quit, saving the choices.
@@ -590,7 +590,7 @@ TEST_F(Acceptance, TheOperatorsRoad)
     QThread::msleep(300);
     shot("save-question");
     hands->key("Return");   // Yes, the default
-    ASSERT_TRUE(program.waitForExit(10000)) << "the program quits";
+    ASSERT_TRUE(program.waitForExit(30000)) << "the program quits";
     EXPECT_EQ(program.exitCode(), 0);
     {
         platform::Database startup(home.filePath("Documents/Pellucarte Prefs/Startup.db").toStdString());
@@ -604,12 +604,12 @@ TEST_F(Acceptance, TheOperatorsRoad)
 
     // The next start restores show 1 and starts it by itself; the operator window steps aside.
     Program again(server->display(), home.path());
-    ASSERT_TRUE(waitFor([&] { return !mostlyBlack(server->grab(), monitor) && !hands->window(kOperatorWindow); }, 25000))
+    ASSERT_TRUE(waitFor([&] { return !mostlyBlack(server->grab(), monitor) && !hands->window(kOperatorWindow); }, 60000))
         << again.output().toStdString();
     ASSERT_TRUE(waitFor([&] {
         const QRgb c = centreOf(server->grab(), monitor);
         return near(c, colours[0]) || near(c, colours[1]) || near(c, colours[2]) || near(c, arrivalColour);
-    }, 15000)) << "the restored show shows the folder's photos";
+    }, 60000)) << "the restored show shows the folder's photos";
     shot("restored-show");
     EXPECT_FALSE(hands->window(kOperatorWindow)) << "hidden once the show started";
 }

@@ -10,7 +10,10 @@
 #include "support/Wait.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -197,15 +200,18 @@ TEST_F(UpdateCheck, SeveralChecksAtOnceRaiseOneNotice)
     LoopbackHttpServer server;
     server.route("/xml/who.txt", 200, Word);
     server.route("/xml/pellucarte.xml", 200, feedOf("<version>2.0</version>"));
-    LoopbackHttpServer silent;
-    silent.setHanging(true);
-    AutoUpdater::RequestTimeout = std::chrono::milliseconds(1500);
-    std::vector<std::shared_ptr<AutoUpdater>> checks{checkOn(silent, "1.0")};   // a slow one holds up no other
+    // A check held by a server that never answers, for as long as the test keeps that server.
+    auto silent = std::make_unique<LoopbackHttpServer>();
+    silent->setHanging(true);
+    AutoUpdater::RequestTimeout = std::chrono::minutes(10);
+    std::vector<std::shared_ptr<AutoUpdater>> checks{checkOn(*silent, "1.0")};
     for (int i = 0; i < 4; ++i) checks.push_back(checkOn(server, "1.0"));
     for (const auto& check : checks) check->Run();
     EXPECT_EQ(AutoUpdater::Running(), 5);
-    EXPECT_TRUE(waitUntil([] { return UpdateNotice::instance().isRaised(); }, 1200));
-    for (const auto& check : checks) EXPECT_TRUE(check->Wait(15000));
+    EXPECT_TRUE(waitUntil([] { return UpdateNotice::instance().isRaised(); }, 60000));
+    EXPECT_FALSE(checks.front()->hasRun()) << "the held check held up no other";
+    silent.reset();   // its connection closes: that check ends with no answer
+    for (const auto& check : checks) EXPECT_TRUE(check->Wait(60000));
     EXPECT_EQ(AutoUpdater::Running(), 0);
     testsupport::runEventsFor(20);
     EXPECT_EQ(raisedCount_, 1);
@@ -233,4 +239,41 @@ TEST_F(UpdateCheck, StartedCheckAsksTheConfiguredServer)
     EXPECT_TRUE(UpdateNotice::instance().isRaised());
     EXPECT_EQ(server.requestCount(), 4);
     EXPECT_EQ(raisedCount_, 1);
+}
+
+// The whole program, started as an operator starts it, asks the update server at once: whatever
+// configuration folder its environment names.
+TEST(StartUpCheck, TheProgramAsksTheServerAsItStarts)
+{
+    const struct { const char* what; const char* configFolder; } cases[] = {
+        {"XDG_CONFIG_HOME unset", nullptr},
+        {"XDG_CONFIG_HOME at a folder of its own", "config"},
+        {"XDG_CONFIG_HOME at a folder not made yet", "config/not yet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackHttpServer server;
+        server.route("/xml/who.txt", 200, Word);
+        server.route("/xml/pellucarte.xml", 200, feedOf("<version>99.0</version>"));
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) env.remove(name);
+        env.insert("HOME", home.path());
+        if (c.configFolder) {
+            if (std::string(c.configFolder) == "config") QDir().mkpath(home.filePath(c.configFolder));
+            env.insert("XDG_CONFIG_HOME", home.filePath(c.configFolder));
+        }
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("PELLUCARTE_UPDATE_BASE", QString::fromStdString(server.base()));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QString(PEL_BIN_DIR) + "/pellucarte", {});
+        ASSERT_TRUE(program.waitForStarted(30000));
+        EXPECT_TRUE(waitUntil([&] { return server.requestCount() >= 2; }, 60000))
+            << "requests: " << server.requestCount() << "\n" << program.readAll().toStdString();
+        program.terminate();
+        if (!program.waitForFinished(30000)) program.kill();
+        program.waitForFinished(5000);
+    }
 }

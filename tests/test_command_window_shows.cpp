@@ -354,6 +354,7 @@ TEST_F(PanelTest, NoKeyInTheOperatorWindowChangesAShow)
         return State{w.isRunning(show), p.Portrait->Value(), window ? window->Timer1->Mode() : -1,
                      window ? window->index : -1, p.SettingsPop->Text(), p.MonitorPop->Text()};
     };
+    constexpr int kHour = 3600 * 1000;
     auto start = [](ShowPanel& p) -> QWidget* { return p.StartSlideshowBtn; };
     auto portrait = [](ShowPanel& p) -> QWidget* { return p.Portrait; };
     auto sets = [](ShowPanel& p) -> QWidget* { return p.SettingsPop; };
@@ -370,6 +371,9 @@ TEST_F(PanelTest, NoKeyInTheOperatorWindowChangesAShow)
         click(control);
         // A list opened by the click is closed again, its row unchanged.
         if (auto* list = dynamic_cast<platform::PopupMenu*>(control)) list->hidePopup();
+        // Only a key may step a show here: its own slide tick, however slowly the keys come, may not.
+        for (int show : {1, 2})
+            if (class SlideShowWindow* window = SlideShowWindowIfOpen(show)) window->Timer1->setPeriod(kHour);
         // Brought forward with the keyboard, as the operator's next click in it does.
         w.Show();
         ASSERT_TRUE(testsupport::hasKeyboard(&w));

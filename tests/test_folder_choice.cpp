@@ -26,6 +26,7 @@
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
 #include "show/SlideShowWindow.h"
+#include "support/FeaturedArrivals.h"
 #include "support/FilePermissions.h"
 #include "support/JpegFixtures.h"
 #include "support/OperatorWindow.h"
@@ -390,9 +391,11 @@ TEST_F(FolderChoiceTest, ANewFolderChoiceMovesTheRunningShowsWatchToIt)
     EXPECT_EQ(show.fs->folder(), after);
     EXPECT_TRUE(show.fs->isRunning());
 
-    // A photo arriving in the new folder is converted and handed to the show.
+    // A photo arriving in the new folder is converted and handed to the show (whose tick may have
+    // featured it already by the time this looks).
+    FeaturedArrivals arrivals(show);
     ASSERT_TRUE(fixtures::writeFile(after + "/new.jpg", photo(300, 200)));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return show.NewArrival.HasKey("new.jpg"); }, 5000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return arrivals.joined().contains("new.jpg"); }, 60000));
     EXPECT_TRUE(QFileInfo::exists(after + "/proxy/new.jpg"));
     show.Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

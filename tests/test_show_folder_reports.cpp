@@ -38,6 +38,7 @@
 #include "shell/Menu.h"
 #include "show/SlideShowWindow.h"
 #include "support/ConversionGate.h"
+#include "support/FeaturedArrivals.h"
 #include "support/JpegFixtures.h"
 #include "support/OperatorWindow.h"
 #include "support/Wait.h"
@@ -210,29 +211,26 @@ TEST_F(LiveShowTest, PhotosArrivingFasterThanTheIntervalDoNotHoldTheShowStill)
     class SlideShowWindow& show = startedShow("Featured", "1");
     ASSERT_EQ(show.Timer1->Period(), 1000);
     show.fs->Stop();   // the reports come from the loop below, one every 300 ms
-    int ticks = 0;
-    const std::function<void()> tick = show.Timer1->Action;
-    show.Timer1->Action = [&] {
-        ++ticks;
-        tick();
-    };
+    FeaturedArrivals arrivals(show);
 
+    // However long a proxy takes, the show goes on ticking, and each tick that finds an arrival
+    // with its proxy waiting features it.
     int arrived = 0;
-    for (int i = 10; i < 50 && ticks < 3; ++i) {
+    for (int i = 10; i < 50 && arrivals.ticksWithArrivals() < 3; ++i) {
         addPhoto(source(), i);
         report(show, source() + QString("/%1.jpg").arg(i));
         ++arrived;
         testsupport::runEventsFor(300);
     }
-    EXPECT_GE(ticks, 3) << "after " << arrived << " reports";
-    EXPECT_LE(show.NewArrival.Count(), arrived - 3) << "waiting arrivals were featured";
+    EXPECT_GE(arrivals.ticksWithArrivals(), 3) << "after " << arrived << " reports and " << arrivals.ticks().size() << " ticks";
+    for (const FeaturedArrivals::Tick& tick : arrivals.ticks())
+        if (tick.waiting > 0) EXPECT_EQ(tick.taken.size(), 1) << "a waiting arrival was featured";
 
     // A paused show is still played by a report's rescan.
     QTest::mouseClick(window->Playbtn, Qt::LeftButton, {}, window->Playbtn->rect().center());
     ASSERT_EQ(show.Timer1->Mode(), 0);
     report(show, source());
     EXPECT_EQ(show.Timer1->Mode(), 2);
-    show.Timer1->Action = tick;
 }
 
 namespace {
@@ -405,6 +403,8 @@ TEST_F(LiveShowTest, PhotosThatArrivedWhileTheShowWasStoppedJoinItWhenItStarts)
         c.start(*window);
         class SlideShowWindow* show = SlideShowWindowIfOpen(1);
         ASSERT_NE(show, nullptr);
+        // The show goes on while the pass runs: a slow pass may see arrivals featured already.
+        FeaturedArrivals arrivals(*show);
         ASSERT_EQ(window->StartSlideshowBtn->Caption(), "Stop");
         EXPECT_TRUE(show->fs->updating()) << "a pass at once, without a report";
         ASSERT_TRUE(gate.waitForArrivals(1));
@@ -416,7 +416,7 @@ TEST_F(LiveShowTest, PhotosThatArrivedWhileTheShowWasStoppedJoinItWhenItStarts)
         tell(*show, source() + "/07.jpg");
         gate.open();
         ASSERT_TRUE(testsupport::waitUntil([&] { return !show->fs->updating(); }, 20000));
-        EXPECT_EQ(namesOf(show->NewArrival), (QStringList {"03.jpg", "04.jpg", "05.jpg", "06.jpg", "07.jpg"}));
+        EXPECT_EQ(arrivals.joined(), (QStringList {"03.jpg", "04.jpg", "05.jpg", "06.jpg", "07.jpg"}));
         EXPECT_EQ(show->files.size(), 7u) << "rescanned";
         EXPECT_EQ(gate.arrivals(), 5) << "each photo converted once";
         QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());

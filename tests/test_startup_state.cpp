@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QFileInfo>
+#include <QWindow>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -30,6 +32,27 @@ using Rows = std::vector<std::vector<std::string>>;
 namespace {
 
 const std::string kNull = "<null>";
+
+// Runs an action on every event of one type that the application delivers, while it lives.
+class OnEvent : public QObject {
+public:
+    OnEvent(QEvent::Type type, std::function<void(QObject*)> action) : type_(type), action_(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~OnEvent() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (event->type() == type_) action_(target);
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void(QObject*)> action_;
+};
 
 void pick(platform::PopupMenu* pop, const std::string& text)
 {
@@ -337,6 +360,11 @@ TEST_F(StartupStateTest, RestoreFillsThePanelsAndStartsCompleteShows)
         {"a saved set that is gone: the start fails and the operator window stays",
          {"Deleted", "one", "4", "Monitor 2", "False"}, {}, {"There is a problem reading your settings."},
          {"one", "Select Slideshow Settings...", "4", "Monitor 2", false, 0, 75}, untouched, true},
+        {"show 1's set gone, show 2 starts: the window steps aside for show 2",
+         {"Deleted", "one", "4", "Monitor 2", "False"}, {"Beta", "two", "6", "Monitor 1", "False"},
+         {"There is a problem reading your settings."},
+         {"one", "Select Slideshow Settings...", "4", "Monitor 2", false, 0, 75},
+         {"two", "Beta", "6", "Monitor 1", false, 6000, 100}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -444,4 +472,64 @@ TEST_F(StartupStateTest, ARestoredShowReadsTheOriginalsAndBuildsProxiesOnlyWhenT
     ASSERT_TRUE(testsupport::waitUntil([&] { return !show->fs->updating(); }, 20000));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("one/proxy/a.jpg")));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("one/proxy/b.jpg")));
+}
+
+// The operator may use the operator window while the restore starts the shows: each show's window
+// brings it forward as it opens. A Stop clicked then, handled at once or only once the restore has
+// ended (the window system had it queued), must leave the controls in view, and so must any other
+// click there; left alone, the window steps aside for the shows.
+TEST_F(StartupStateTest, TheOperatorWindowStaysForAnOperatorWhoUsedItDuringTheRestore)
+{
+    enum class When { Never, AtOnce, AfterTheRestore };
+    const struct {
+        const char* what;
+        int duringShow;           // the click comes as this show's window opens
+        When when;
+        const char* control;      // the control clicked, by name
+        bool show1Runs, show2Runs, operatorVisible;
+    } cases[] = {
+        {"left alone", 2, When::Never, "", true, true, false},
+        {"show 1's Stop, while show 2 starts", 2, When::AtOnce, "StartSlideshowBtn", false, true, true},
+        {"show 1's Stop, queued as show 1 starts", 1, When::AfterTheRestore, "StartSlideshowBtn", false, true, true},
+        {"show 2's Stop, queued as show 2 starts", 2, When::AfterTheRestore, "StartSlideshowBtn1", true, false, true},
+        {"a click in show 2's interval field", 2, When::AtOnce, "SlideSpeedText1", true, true, true},
+        {"a click in show 1's interval field, queued", 1, When::AfterTheRestore, "SlideSpeedText", true, true, true},
+    };
+    // Delivered as the window system delivers a click: to the operator window, at the control.
+    auto clickOn = [](const char* name) {
+        class CommandWindow* w = CommandWindowIfOpen();
+        ASSERT_NE(w, nullptr);
+        platform::Control* control = w->control(name);
+        ASSERT_NE(control, nullptr) << name;
+        QWidget* target = control->asWidget();
+        QWindow* handle = w->windowHandle();
+        ASSERT_NE(handle, nullptr);
+        QTest::mouseClick(handle, Qt::LeftButton, {}, target->mapTo(w, target->rect().center()));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::closeShowsAndOperator();
+        resetGlobals();
+        writeStartupRow({"Alpha", "one", "4", "Monitor 2", "False"}, {"Beta", "two", "6", "Monitor 1", "False"});
+
+        bool clicked = false, delivered = false;
+        OnEvent opening(QEvent::Show, [&](QObject* target) {
+            auto* show = dynamic_cast<class SlideShowWindow*>(target);
+            if (clicked || c.when == When::Never || !show || show->show() != c.duringShow) return;
+            clicked = true;
+            auto click = [&] {
+                clickOn(c.control);
+                delivered = true;
+            };
+            if (c.when == When::AtOnce) click();
+            else QMetaObject::invokeMethod(qApp, click, Qt::QueuedConnection);
+        });
+        class CommandWindow& w = CommandWindow();
+        ASSERT_EQ(clicked, c.when != When::Never);
+        if (clicked) ASSERT_TRUE(testsupport::waitUntil([&] { return delivered; }, 30000));
+
+        EXPECT_EQ(Items::SlideShowRunning, c.show1Runs);
+        EXPECT_EQ(Items::SlideShow1Running, c.show2Runs);
+        EXPECT_EQ(w.Visible(), c.operatorVisible);
+    }
 }
