@@ -101,7 +101,7 @@ Window::Window(Kind kind, Window* parent) : QWidget(parent, flagsFor(kind)), kin
     // However the focus arrives (the first focus of a window, a click, code), a control that the
     // user cannot see does not keep it.
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        focusWatch_ = connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (!passingFocus_ && now && now->window() == this && !withinContent(now)) focusNextPrevChild(true);
         });
     resize(300, 300 + barHeight());
@@ -111,6 +111,7 @@ Window::Window(Kind kind, Window* parent) : QWidget(parent, flagsFor(kind)), kin
 
 Window::~Window()
 {
+    disconnect(focusWatch_);
     auto& windows = registry();
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
 }

@@ -157,6 +157,8 @@ private:
     bool visibleOnOpen_ = true;
     bool mouseCaptured_ = false;
     bool passingFocus_ = false;     // focusNextPrevChild is choosing the next control
+    // Disconnected in the destructor: QWidget's destructor still moves the focus.
+    QMetaObject::Connection focusWatch_;
     std::map<std::string, std::function<bool()>> menuHandlers_;   // keyed by lower-case name
     struct BoundAction { QPointer<QAction> action; MenuItem* item; };
     std::map<std::string, BoundAction> menuActions_;              // keyed by lower-case name

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QtTest/QTest>
 #include <algorithm>
@@ -344,4 +345,23 @@ TEST(WindowEvents, FirstFocusIsNoButtonOrBox)
         w->Close();
         testsupport::runEventsFor(1);
     }
+}
+
+// A window deleted while a control of it has the keyboard (a show stopped before the window system's
+// activation of it arrived): the focus leaves the control while the window is half destroyed, and
+// the window's own focus handling must not run then (the undefined-behaviour sanitizer sees it).
+TEST(WindowEvents, AWindowDeletedWhileAControlHasTheKeyboard)
+{
+    auto* w = new Window(Window::Kind::Document);
+    w->setBounds(100, 100, 300, 200);
+    auto* field = new platform::TextField(w->content(), "Interval", 10, 10, 40, 22, "3");
+    w->open();
+    field->setFocus();
+    const QPointer<Window> closed(w);
+    w->Close();
+    QApplication::setActiveWindow(w);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
