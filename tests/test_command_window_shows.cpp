@@ -33,6 +33,7 @@
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
 #include "shell/ProjectPictures.h"
+#include "show/ShowOperator.h"
 #include "show/SlideShowWindow.h"
 #include "support/JpegFixtures.h"
 #include "support/Keyboard.h"
@@ -286,12 +287,40 @@ TEST_F(PanelTest, ReturnPressesTheDefaultStartButton)
     EXPECT_EQ(w.StartSlideshowBtn->Caption(), "Stop");
 }
 
+// The operator window as the show windows reach it, but with the keyboard when a show's start begins
+// (its window open and shown), as on X11, where a window that appears does not take the keys: the
+// offscreen platform activates every window it shows. A show then has the keys only if it asks.
+class OperatorHasTheKeysAsAStartBegins : public ShowOperator {
+public:
+    OperatorHasTheKeysAsAStartBegins() { setShowOperator(this); }
+    ~OperatorHasTheKeysAsAStartBegins() override { setShowOperator(nullptr); }
+
+    int monitor(int show) override { return operatorWindow().monitor(show); }
+    std::string intervalText(int show) override { return operatorWindow().intervalText(show); }
+    // The start's first question.
+    std::string settingsName(int show) override
+    {
+        operatorWindow().bringForward();
+        return operatorWindow().settingsName(show);
+    }
+    void bringForward() override { operatorWindow().bringForward(); }
+    void bringForwardBehindKeyboard() override { operatorWindow().bringForwardBehindKeyboard(); }
+    void enableSteering(int show) override { operatorWindow().enableSteering(show); }
+    void showClosed(int show) override { operatorWindow().showClosed(show); }
+    void setBusy(int show, bool visible) override { operatorWindow().setBusy(show, visible); }
+    void preview(int show, const platform::Picture& screen) override { operatorWindow().preview(show, screen); }
+
+private:
+    static ShowOperator& operatorWindow() { return commandWindowOperator(); }
+};
+
 // A show just started has the keyboard, on whichever monitor it runs: its keys work at once (the
 // operator window came forward when the show's window opened, and stays in view).
 TEST_F(PanelTest, AShowJustStartedHasTheKeyboard)
 {
     addSets({"One up"});
     const FolderItem second = photoFolder("second", 3);
+    const OperatorHasTheKeysAsAStartBegins asOnX11;
     class CommandWindow& w = testsupport::freshCommandWindow();
     const struct { int show; const char* monitor; FolderItem folder; } shows[] = {
         {1, "Monitor 2", photos},
