@@ -28,6 +28,38 @@ std::vector<Window*>& registry()
     return windows;
 }
 
+QPointer<QWidget>& keysGoingTo()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// Notes the window a click lands in or that becomes active: the window system gives it the keys.
+class KeyboardWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::WindowActivate) return false;
+        if (auto* widget = qobject_cast<QWidget*>(watched)) {
+            QWidget* window = widget->window();
+            // A list's open rows and a help tag never take the keys from their window.
+            if (window->windowType() != Qt::Popup && window->windowType() != Qt::ToolTip) keysGoingTo() = window;
+        }
+        return false;
+    }
+};
+
+void watchKeyboard(QCoreApplication* app)
+{
+    static bool watching = false;
+    if (watching || !app) return;
+    watching = true;
+    app->installEventFilter(new KeyboardWatch(app));
+}
+
 std::string lowerName(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -98,6 +130,7 @@ Window::Window(Kind kind, Window* parent) : QWidget(parent, flagsFor(kind)), kin
         menuBar_->setVisible(menuBarVisible_);
     }
     registry().push_back(this);
+    watchKeyboard(QCoreApplication::instance());
     // However the focus arrives (the first focus of a window, a click, code), a control that the
     // user cannot see does not keep it.
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -216,6 +249,22 @@ void Window::BringToFront()
 {
     raise();
     activateWindow();
+    keysGoingTo() = this;
+}
+
+QWidget* Window::WithKeys()
+{
+    QWidget* going = keysGoingTo();
+    return going && going->isVisible() ? going : QApplication::activeWindow();
+}
+
+void Window::GiveKeysTo(QWidget* window)
+{
+    if (!window || !window->isVisible()) return;
+    if (const auto* ours = qobject_cast<const Window*>(window); ours && ours->isClosed()) return;
+    window->raise();
+    window->activateWindow();
+    keysGoingTo() = window;
 }
 
 void Window::FullScreenOver(const ScreenRect& r)
@@ -264,6 +313,7 @@ void Window::open()
 {
     if (opened_) return;
     opened_ = true;
+    if (kind_ == Kind::Sheet || kind_ == Kind::MovableModal) keysBefore_ = WithKeys();
     guarded([this] { openControls(); });
     if (closed_) return;
     guarded([this] { Event_Open(); });
@@ -280,8 +330,12 @@ void Window::Close()
     // Timers die with the window, but deletion waits for the event loop: stop them now.
     for (Timer* timer : findChildren<Timer*>()) timer->setMode(0);
     guarded([this] { Event_Close(); });
+    // Unless its close handling gave them elsewhere, the keys go back where they were.
+    const QWidget* keys = WithKeys();
+    const bool hadKeys = !keys || keys == this;
     hide();
     deleteLater();
+    if (hadKeys) GiveKeysTo(keysBefore_);
 }
 
 bool Window::closeForQuit()

@@ -124,6 +124,13 @@ public:
     // Every window made and not yet closed, oldest first.
     static std::vector<Window*> OpenWindows();
 
+    // The window the keyboard is with, or is going to: the one last clicked, brought to the front or
+    // activated (the window system makes a clicked window active a moment later, not at once). Null
+    // when no window has it.
+    static QWidget* WithKeys();
+    // Brings the window to the front with the keyboard, when it is still shown and not closing.
+    static void GiveKeysTo(QWidget* window);
+
 protected:
     // Runs the Open handlers of the controls on the content in creation order.
     virtual void openControls();
@@ -157,6 +164,9 @@ private:
     bool visibleOnOpen_ = true;
     bool mouseCaptured_ = false;
     bool passingFocus_ = false;     // focusNextPrevChild is choosing the next control
+    // A sheet's or a modal window's: the window that had the keys when it opened gets them back
+    // when it closes.
+    QPointer<QWidget> keysBefore_;
     // Disconnected in the destructor: QWidget's destructor still moves the focus.
     QMetaObject::Connection focusWatch_;
     std::map<std::string, std::function<bool()>> menuHandlers_;   // keyed by lower-case name

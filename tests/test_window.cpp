@@ -17,6 +17,7 @@
 #include "platform/TextField.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
+#include "support/Keyboard.h"
 #include "support/Wait.h"
 
 using platform::Window;
@@ -364,4 +365,54 @@ TEST(WindowEvents, AWindowDeletedWhileAControlHasTheKeyboard)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closed.isNull());
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
+}
+
+namespace {
+
+// A window whose close handling may bring another one forward.
+class HandingOnWindow : public Window {
+public:
+    using Window::Window;
+    Window* forwardOnClose = nullptr;
+    void Event_Close() override
+    {
+        if (forwardOnClose) forwardOnClose->BringToFront();
+    }
+};
+
+}
+
+// When a sheet or a modal window closes, the window that had the keys when it opened has them again
+// (the window system would leave them with no window), unless its own close handling gave them to
+// another window.
+TEST(WindowEvents, AClosingSheetOrModalWindowGivesTheKeysBack)
+{
+    struct Case { const char* what; Window::Kind kind; bool closeBringsAnother; };
+    const Case cases[] = {
+        {"a sheet", Window::Kind::Sheet, false},
+        {"a modal window", Window::Kind::MovableModal, false},
+        {"a modal window whose close brings another window forward", Window::Kind::MovableModal, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* controls = new Window(Window::Kind::Document);
+        controls->setBounds(100, 100, 300, 200);
+        controls->open();
+        auto* other = new Window(Window::Kind::Document);
+        other->setBounds(500, 100, 300, 200);
+        other->open();
+        controls->BringToFront();
+        ASSERT_TRUE(testsupport::hasKeyboard(controls));
+
+        auto* sheet = new HandingOnWindow(c.kind, c.kind == Window::Kind::Sheet ? controls : nullptr);
+        if (c.closeBringsAnother) sheet->forwardOnClose = other;
+        sheet->open();
+        sheet->BringToFront();
+        ASSERT_TRUE(testsupport::hasKeyboard(sheet));
+        sheet->Close();
+        EXPECT_TRUE(testsupport::hasKeyboard(c.closeBringsAnother ? other : controls));
+        controls->Close();
+        other->Close();
+        testsupport::runEventsFor(1);
+    }
 }
