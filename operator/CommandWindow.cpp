@@ -16,6 +16,7 @@
 #include "platform/Canvas.h"
 #include "platform/CheckBox.h"
 #include "platform/Convert.h"
+#include "platform/DialogOwner.h"
 #include "platform/GroupBox.h"
 #include "platform/Label.h"
 #include "platform/Menu.h"
@@ -79,6 +80,8 @@ class CommandWindow* CommandWindowIfOpen() { return slot().existing(); }
 
 CommandWindow::CommandWindow() : platform::Window(Kind::Document)
 {
+    // Every box and question opens over the controls, on the operator's screen: never on a show's.
+    platform::setDialogOwner([]() -> platform::Window* { return CommandWindowIfOpen(); });
     setTitle("Pellucarte™ Controls");
     // A close box only: the window is never minimised or maximised.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

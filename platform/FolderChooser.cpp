@@ -1,7 +1,11 @@
 #include "platform/FolderChooser.h"
 
 #include <QFileDialog>
+#include <QPointer>
 #include <deque>
+
+#include "platform/DialogOwner.h"
+#include "platform/Window.h"
 
 namespace platform {
 
@@ -41,8 +45,10 @@ FolderItem SelectFolder(const std::string& prompt)
         if (s.handler) return itemFor(s.handler());
         return {};
     }
-    const QString path = QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(prompt), QString(),
+    const QPointer<QWidget> hadKeys = Window::WithKeys();
+    const QString path = QFileDialog::getExistingDirectory(dialogOwner(), QString::fromStdString(prompt), QString(),
                                                            QFileDialog::ShowDirsOnly);
+    Window::GiveKeysTo(hadKeys);
     if (path.isEmpty()) return {};
     return FolderItem(path.toStdString());
 }

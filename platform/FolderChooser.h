@@ -8,7 +8,8 @@
 namespace platform {
 
 // The modal folder chooser: the chosen folder, or no item when the user cancels. The prompt is
-// shown as the dialog's caption when it is not empty.
+// shown as the dialog's caption when it is not empty. It opens over the dialog owner
+// (DialogOwner.h); once closed, the window that had the keys has them again.
 FolderItem SelectFolder(const std::string& prompt = {});
 
 // While scripting is on, no dialog is shown: each is answered from the queue (a path, or nothing

@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+
+#include "platform/DialogOwner.h"
+#include "platform/Window.h"
 
 
 namespace platform {
@@ -36,26 +41,44 @@ QMessageBox::Icon qtIcon(BoxIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Without an owner, in the middle of the main screen rather than on the screen under the pointer.
+void centreOnMainScreen(QWidget& box)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QSize size = box.sizeHint();
+    box.move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
 BoxAnswer showModal(const std::string& text, BoxButtons buttons, BoxIcon icon)
 {
-    QMessageBox box(qtIcon(icon), QApplication::applicationDisplayName(), QString::fromStdString(text));
-    box.setTextFormat(Qt::PlainText);
+    const QPointer<QWidget> hadKeys = Window::WithKeys();
+    // A dialog opens over its parent, on the parent's screen, shown or hidden. On the heap: an owner
+    // deleted while the box waits deletes its box.
+    Window* owner = dialogOwner();
+    const QPointer<QMessageBox> box =
+        new QMessageBox(qtIcon(icon), QApplication::applicationDisplayName(), QString::fromStdString(text), QMessageBox::NoButton, owner);
+    box->setTextFormat(Qt::PlainText);
     switch (buttons) {
     case BoxButtons::OK:
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setDefaultButton(QMessageBox::Ok);
+        box->setStandardButtons(QMessageBox::Ok);
+        box->setDefaultButton(QMessageBox::Ok);
         break;
     case BoxButtons::OKCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Ok);
         break;
     case BoxButtons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(QMessageBox::Yes);
+        box->setEscapeButton(QMessageBox::No);
         break;
     }
-    switch (box.exec()) {
+    if (!owner) centreOnMainScreen(*box);
+    const int pressed = box->exec();
+    delete box.data();
+    Window::GiveKeysTo(hadKeys);
+    switch (pressed) {
     case QMessageBox::Ok: return BoxAnswer::OK;
     case QMessageBox::Yes: return BoxAnswer::Yes;
     case QMessageBox::No: return BoxAnswer::No;

@@ -12,7 +12,8 @@ enum class BoxIcon { None, Caution, Question, Note, Stop };
 enum class BoxAnswer { OK, Cancel, Yes, No };
 
 // A modal message box; the text is shown as plain text. Yes is the default button of a Yes/No box,
-// OK of the others. Returns the button pressed (closing the box answers Cancel or No).
+// OK of the others. Returns the button pressed (closing the box answers Cancel or No). It opens
+// over the dialog owner (DialogOwner.h); once answered, the window that had the keys has them again.
 BoxAnswer MessageBox(const std::string& text, BoxButtons buttons = BoxButtons::OK, BoxIcon icon = BoxIcon::None);
 
 // The framework's plain message: OK only.
