@@ -250,7 +250,7 @@ void CommandWindow::bindHandlers()
     ResizeBtn->onAction = [this] { SizerToggleTimer->setMode(1); };
     SizerToggleTimer->Action = [this] { SizerToggleTimer_Action(); };
     // The accessor, not this class's constructor.
-    HideCommandWindowBtn->onAction = [] { ::CommandWindow().Hide(); };
+    HideCommandWindowBtn->onAction = [] { ::CommandWindow().HideControls(); };
     QObject::connect(&UpdateNotice::instance(), &UpdateNotice::raised, this, [this] { UpdateText->setVisible(true); });
 }
 
@@ -324,6 +324,17 @@ bool CommandWindow::startReady(int show)
     platform::PushButton* start = panel(show).StartSlideshowBtn;
     const bool inView = start->mapTo(content(), QPoint(0, 0)).x() < Width();
     return start->Default() && start->isEnabled() && inView && !isRunning(show);
+}
+
+void CommandWindow::HideControls()
+{
+    Hide();
+    // The keys go to a show, never to no window: the one started last, else the other one running.
+    for (int show : {lastStarted_, lastStarted_ == 2 ? 1 : 2})
+        if (class SlideShowWindow* window = existingShow(show); window && isRunning(show)) {
+            window->BringToFront();
+            return;
+        }
 }
 
 void CommandWindow::placeAnchored()
@@ -471,6 +482,7 @@ void CommandWindow::StartSlide(int show)
         panelStopped(show);
         return;
     }
+    lastStarted_ = show;
     p.StartSlideshowBtn->setEnabled(true);
     p.StartSlideshowBtn->setCaption("Stop");
     HideCommandWindowBtn->setEnabled(true);

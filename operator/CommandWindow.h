@@ -160,6 +160,8 @@ public:
 
     // The width toggle's action: narrow when wide, wide when narrow.
     void SizerToggleTimer_Action();
+    // "Hide Controls": the window hides and a running show has the keys.
+    void HideControls();
 
     void Event_Open() override;
     bool Event_KeyDown(const std::string& key) override;
@@ -207,6 +209,7 @@ private:
     // unplugged.
     std::vector<platform::ScreenIdentity> listedScreens_;
     std::optional<platform::ScreenIdentity> awaitedMonitor_[2];
+    int lastStarted_ = 1;   // the show whose start succeeded last
 };
 
 // The operator window, made and opened when none is open.

@@ -799,6 +799,41 @@ TEST_F(PanelTest, HideControlsHidesTheWindowWhileTheShowRuns)
     EXPECT_TRUE(Items::SlideShowRunning);
 }
 
+// Hiding the controls never leaves the keyboard with no window: the show started last has it, or
+// the other one when that has stopped since.
+TEST_F(PanelTest, HideControlsGivesTheKeysToTheShowStartedLast)
+{
+    addSets({"One up"});
+    const FolderItem second = photoFolder("second", 2);
+    proxiesMade(photos);
+    proxiesMade(second);
+    struct Case { const char* what; std::vector<int> presses; int withKeys; };
+    const Case cases[] = {
+        {"show 1, then show 2 started", {1, 2}, 2},
+        {"show 2, then show 1 started", {2, 1}, 1},
+        {"the show started last stopped since", {1, 2, 2}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        class CommandWindow& w = testsupport::freshCommandWindow();
+        ready(w, 1, "One up", "Monitor 2", photos);
+        ready(w, 2, "One up", "Monitor 1", second);
+        for (int show : c.presses) click(w.panel(show).StartSlideshowBtn);
+        // The operator has used the controls meanwhile.
+        w.Show();
+        ASSERT_TRUE(testsupport::hasKeyboard(&w));
+        click(w.HideCommandWindowBtn);
+        ASSERT_FALSE(w.Visible());
+        class SlideShowWindow* show = SlideShowWindowIfOpen(c.withKeys);
+        ASSERT_NE(show, nullptr);
+        EXPECT_TRUE(testsupport::hasKeyboard(show));
+        ASSERT_TRUE(testsupport::pressKey(Qt::Key_Space));
+        EXPECT_EQ(show->Timer1->Mode(), 0) << "space paused it";
+        for (int s : {1, 2})
+            if (class SlideShowWindow* open = SlideShowWindowIfOpen(s)) open->Close();
+    }
+}
+
 TEST_F(PanelTest, AStartWhileTheShowsWindowIsOpenRunsTheShowInANewWindow)
 {
     addSets({"One up"});
