@@ -121,6 +121,23 @@ public:
         return image;
     }
 
+    // Whether the first window lies above the second (both children of the root, as windows are
+    // without a window manager), by their ids as xdotool names them.
+    bool above(const QString& upper, const QString& lower) const
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(connection_, DefaultRootWindow(connection_), &root, &parent, &children, &count)) return false;
+        // Bottom first.
+        int upperAt = -1, lowerAt = -1;
+        for (unsigned i = 0; i < count; ++i) {
+            if (children[i] == upper.toULong()) upperAt = int(i);
+            if (children[i] == lower.toULong()) lowerAt = int(i);
+        }
+        if (children) XFree(children);
+        return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+    }
+
     // One pixel of the screen as the X server has it now: quick enough to follow a cross-fade.
     QRgb pixel(QPoint at) const
     {
@@ -176,9 +193,10 @@ public:
         p.start("xdotool", args);
     }
 
-    // The visible window of this exact title (or any of several, written "a|b").
-    std::optional<WindowPlace> window(const QString& title) const
+    // The visible windows of this exact title (or any of several, written "a|b").
+    std::vector<WindowPlace> windows(const QString& title) const
     {
+        std::vector<WindowPlace> found;
         const QStringList ids = xdotool({"search", "--onlyvisible", "--name", "^(" + title + ")$"})
                                     .split('\n', Qt::SkipEmptyParts);
         for (const QString& id : ids) {
@@ -188,10 +206,19 @@ public:
                 const QStringList kv = line.split('=');
                 if (kv.size() == 2) v[kv[0]] = kv[1].toInt();
             }
-            if (v["WIDTH"] > 1 && v["HEIGHT"] > 1) return WindowPlace {id, QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"])};
+            if (v["WIDTH"] > 1 && v["HEIGHT"] > 1) found.push_back(WindowPlace {id, QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"])});
         }
-        return std::nullopt;
+        return found;
     }
+    std::optional<WindowPlace> window(const QString& title) const
+    {
+        const std::vector<WindowPlace> found = windows(title);
+        if (found.empty()) return std::nullopt;
+        return found.front();
+    }
+
+    // The window the X server gives the keys to now, by the id a search names it by.
+    QString focused() const { return xdotool({"getwindowfocus", "-f"}); }
 
     std::optional<WindowPlace> waitWindow(const QString& title, int ms = 15000) const
     {
@@ -732,7 +759,214 @@ protected:
 
     // However busy the machine: each wait ends as soon as what it waits for is on the screens.
     static constexpr int kPatience = 30000;
+
+    // Two photos a show, each show in colours of its own, so that each step of each can be seen.
+    void twoPhotosEach(const QTemporaryDir& folder1, const QTemporaryDir& folder2)
+    {
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(fixtures::writeFile(folder1.filePath(QString("one %1.jpg").arg(i)), fixtures::makeJpeg(fixtures::flat(1200, 800, show1Colours[i]))));
+            ASSERT_TRUE(fixtures::writeFile(folder2.filePath(QString("two %1.jpg").arg(i)), fixtures::makeJpeg(fixtures::flat(1200, 800, show2Colours[i]))));
+        }
+    }
+    const std::vector<QColor> show1Colours = {QColor(220, 40, 40), QColor(230, 200, 30)};
+    const std::vector<QColor> show2Colours = {QColor(40, 60, 220), QColor(40, 200, 60)};
+
+    // The show window covering the monitor ("" when none does).
+    QString showWindowOn(const Monitor& m) const
+    {
+        for (const WindowPlace& w : hands->windows("Slide Show"))
+            if (w.rect == m.rect) return w.id;
+        return {};
+    }
+
+    // Whether the X server gives the keys to this window, now or soon.
+    bool keysWith(const QString& id) const
+    {
+        return !id.isEmpty() && waitFor([&] { return hands->focused() == id; }, kPatience);
+    }
+
+    // A click on an operator-window control, found by its name in the layout.
+    void clickOperator(const char* name, int afterMs = 250)
+    {
+        const auto w = hands->waitWindow(kOperatorWindow, kPatience);
+        ASSERT_TRUE(w);
+        const QPoint p = operatorPoint(*w, name);
+        hands->click(*w, p.x(), p.y(), afterMs);
+    }
+
+    // The message box up now, waited for however busy the machine; it must lie on the operator's
+    // monitor.
+    std::optional<WindowPlace> messageOnOperatorsMonitor(const QString& stage)
+    {
+        const auto box = hands->waitWindow(kMessageBox, kPatience);
+        if (!box) return std::nullopt;
+        QThread::msleep(300);
+        shot(stage);
+        EXPECT_TRUE(kOperatorMonitor.rect.contains(box->rect))
+            << stage.toStdString() << ": the box lies at " << box->rect.x() << "," << box->rect.y() << " "
+            << box->rect.width() << "x" << box->rect.height();
+        return box;
+    }
+
+    // Whether the message box has gone (another may have come in its place).
+    bool closed(const WindowPlace& box) const
+    {
+        return waitFor([&] {
+            const std::vector<WindowPlace> open = hands->windows(kMessageBox);
+            return std::none_of(open.begin(), open.end(), [&](const WindowPlace& w) { return w.id == box.id; });
+        }, kPatience);
+    }
 };
+
+// Every message box and question opens on the operator's monitor, never on a projector, whichever
+// show was clicked and wherever the pointer is; its keys work at once.
+TEST_F(AcceptanceThreeMonitors, MessageBoxesOpenOnTheOperatorsMonitor)
+{
+    QTemporaryDir folder1, folder2;
+    twoPhotosEach(folder1, folder2);
+    lastEveningSaved(folder1.path(), folder2.path());
+    // The set the saved state names has been deleted since: neither show can read it.
+    const QString sets = home.filePath("Documents/Pellucarte Prefs/Pellucarte Settings.db");
+    {
+        platform::Database db(sets.toStdString());
+        ASSERT_TRUE(db.Connect());
+        ASSERT_TRUE(db.SQLExecute("DELETE FROM Setup WHERE SettingsName = ?", {"Evening"}));
+        ASSERT_TRUE(db.Commit());
+    }
+    {
+        // The pointer rests on show 2's projector.
+        hands->xdotool({"mousemove", "2880", "540"});
+        Program program(server->display(), home.path());
+        for (const char* stage : {"restore-show-1-unreadable-set", "restore-show-2-unreadable-set"}) {
+            const auto box = messageOnOperatorsMonitor(stage);
+            ASSERT_TRUE(box) << program.output().toStdString();
+            hands->key("Return");
+            ASSERT_TRUE(closed(*box)) << stage << ": Return answers it";
+        }
+        ASSERT_TRUE(hands->waitWindow(kOperatorWindow, kPatience));
+    }
+
+    // The set is back: both shows run on their projectors, the controls hidden. The quit question
+    // opens on the operator's monitor, with the controls hidden or brought back by a click on show
+    // 2, and Return answers it.
+    ASSERT_TRUE(QFile::remove(sets));
+    eveningStored();
+    for (const bool clickOnShow : {false, true}) {
+        SCOPED_TRACE(clickOnShow ? "after a click on show 2" : "with the controls hidden");
+        Program program(server->display(), home.path());
+        ASSERT_TRUE(photoCentredOn(kSmallProjector, show1Colours, 2 * kPatience).isValid()) << program.output().toStdString();
+        ASSERT_TRUE(photoCentredOn(kWideProjector, show2Colours, kPatience).isValid());
+        if (clickOnShow) {
+            hands->click(WindowPlace{"", kWideProjector.rect}, 300, 300);
+            ASSERT_TRUE(hands->waitWindow(kOperatorWindow, kPatience)) << "a click on a show brings the controls back";
+        } else {
+            hands->moveTo(WindowPlace{"", kWideProjector.rect}, 300, 300);
+            ASSERT_FALSE(hands->window(kOperatorWindow));
+        }
+        hands->key("ctrl+q");
+        const auto box = messageOnOperatorsMonitor(clickOnShow ? "quit-question-after-a-click-on-show-2" : "quit-question-controls-hidden");
+        ASSERT_TRUE(box) << "the program asks before it quits";
+        hands->key("Return");
+        EXPECT_TRUE(program.waitForExit(kPatience)) << "Return answers the question";
+    }
+}
+
+// The keyboard is always with a window: when the controls hide, with the show started last; when
+// a sheet, the wizard, the editor, the manager or a message box closes, with the window that had it
+// before.
+TEST_F(AcceptanceThreeMonitors, TheKeysGoBackToTheWindowThatHadThem)
+{
+    QTemporaryDir folder1, folder2;
+    twoPhotosEach(folder1, folder2);
+    lastEveningSaved(folder1.path(), folder2.path());
+    Program program(server->display(), home.path());
+    ASSERT_TRUE(photoCentredOn(kSmallProjector, show1Colours, 2 * kPatience).isValid()) << program.output().toStdString();
+    ASSERT_TRUE(photoCentredOn(kWideProjector, show2Colours, kPatience).isValid());
+    const QString show1 = showWindowOn(kSmallProjector), show2 = showWindowOn(kWideProjector);
+    ASSERT_FALSE(show1.isEmpty());
+    ASSERT_FALSE(show2.isEmpty());
+
+    // Hide Controls, with the pointer left on the operator's monitor: the show started last (the
+    // restore starts show 1, then show 2) takes the keys, and Space pauses it.
+    hands->click(WindowPlace{"", kSmallProjector.rect}, 300, 300);
+    const auto controls = hands->waitWindow(kOperatorWindow, kPatience);
+    ASSERT_TRUE(controls);
+    ASSERT_TRUE(keysWith(show1)) << "a click on show 1 gives it the keys";
+    clickOperator("HideCommandWindowBtn");
+    ASSERT_TRUE(hands->gone(kOperatorWindow, kPatience));
+    EXPECT_TRUE(keysWith(show2)) << "the show started last has the keys once the controls hide";
+    hands->key("space");
+    {
+        const QColor paused = photoCentredOn(kWideProjector, show2Colours, kPatience);
+        ASSERT_TRUE(paused.isValid());
+        QThread::msleep(4500);
+        QImage screen;
+        EXPECT_EQ(photoCentredOn(kWideProjector, show2Colours, kPatience, &screen), paused) << "space paused show 2";
+        shot("keys-after-hide-controls", screen);
+        EXPECT_TRUE(stepsOn(kSmallProjector, show1Colours)) << "show 1 plays on";
+    }
+    hands->key("space");
+    EXPECT_TRUE(stepsOn(kWideProjector, show2Colours)) << "space plays show 2 again";
+
+    // The thumbnail sheet, cancelled: the operator window has the keys again.
+    hands->click(WindowPlace{"", kWideProjector.rect}, 300, 300);
+    ASSERT_TRUE(hands->waitWindow(kOperatorWindow, kPatience));
+    const QString operatorWindow = controls->id;
+    clickOperator("PushButton1");
+    std::optional<WindowPlace> sheet;
+    ASSERT_TRUE(waitFor([&] {
+        for (const WindowPlace& w : hands->windows("Thumbnail Image Settings"))
+            if (w.id != operatorWindow) sheet = w;
+        return sheet.has_value();
+    }, kPatience)) << "the sheet opens";
+    ASSERT_TRUE(keysWith(sheet->id));
+    hands->click(*sheet, 278 + 40, 150 + 10);   // Cancel
+    EXPECT_TRUE(keysWith(operatorWindow)) << "after Cancel on the sheet";
+
+    // The wizard's exit question: No gives the wizard its keys back; Yes closes the wizard and
+    // gives them to the operator window.
+    clickOperator("PushButton2");
+    const auto wizard = hands->waitWindow("Pellucarte Settings", kPatience);
+    ASSERT_TRUE(wizard);
+    // Its Cancel keeps 37 pixels (the laid-out 487 less its top 450) from the lower edge.
+    const QPoint wizardCancel(510 + 40, wizard->rect.height() - 37 + 10);
+    hands->click(*wizard, wizardCancel.x(), wizardCancel.y());
+    auto question = messageOnOperatorsMonitor("wizard-exit-question");
+    ASSERT_TRUE(question);
+    hands->key("Escape");
+    ASSERT_TRUE(closed(*question));
+    EXPECT_TRUE(keysWith(wizard->id)) << "after No on the exit question";
+    hands->click(*wizard, wizardCancel.x(), wizardCancel.y());
+    question = messageOnOperatorsMonitor("wizard-exit-question-again");
+    ASSERT_TRUE(question);
+    hands->key("Return");
+    ASSERT_TRUE(hands->gone("Pellucarte Settings", kPatience));
+    EXPECT_TRUE(keysWith(operatorWindow)) << "after Yes on the exit question";
+
+    // The manager, then the editor it opens: when the editor closes, the operator window has them.
+    auto openManager = [&] {
+        clickOperator("SettingsPop", 0);
+        ASSERT_TRUE(waitFor([&] { return hands->listOpen(); }, kPatience));
+        hands->key("Down");   // from the restored set to "Add/Remove..."
+        hands->key("Return");
+    };
+    openManager();
+    auto manager = hands->waitWindow("Manage Slideshow Settings", kPatience);
+    ASSERT_TRUE(manager);
+    hands->click(*manager, 12 + 16, 134 + 11);   // "+"
+    const auto editor = hands->waitWindow("Preferences Window", kPatience);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(keysWith(editor->id));
+    hands->click(*editor, 302 + 40, 558 + 10);   // Cancel
+    ASSERT_TRUE(hands->gone("Preferences Window", kPatience));
+    EXPECT_TRUE(keysWith(operatorWindow)) << "after Cancel in the editor";
+    openManager();
+    manager = hands->waitWindow("Manage Slideshow Settings", kPatience);
+    ASSERT_TRUE(manager);
+    hands->click(*manager, 173 + 40, 134 + 10);   // Ok
+    ASSERT_TRUE(hands->gone("Manage Slideshow Settings", kPatience));
+    EXPECT_TRUE(keysWith(operatorWindow)) << "after Ok in the manager";
+}
 
 TEST_F(AcceptanceThreeMonitors, ShowsKeepToTheirMonitorsThroughAnUnplugAndAReplug)
 {
@@ -826,6 +1060,34 @@ protected:
     {
         return waitFor([&] { return server->pixel(at) != before; }, ms);
     }
+
+    // The stored set chosen in panel 1, then the folder through "Select...", the sheet's Next and
+    // the folder chooser.
+    void setAndFolderChosen(const QString& folder)
+    {
+        clickOperator("SettingsPop", 0);
+        ASSERT_TRUE(waitFor([&] { return hands->listOpen(); }, 5000));
+        hands->key("Down");
+        hands->key("Return");
+        ASSERT_TRUE(waitFor([&] { return !hands->listOpen(); }, 5000));
+        clickOperator("PushButton1");
+        ASSERT_TRUE(hands->waitWindow("Thumbnail Image Settings", 5000));
+        hands->key("Return");
+        ASSERT_TRUE(hands->waitWindow(kFolderChooser));
+        QThread::msleep(300);
+        hands->type(folder);
+        hands->key("Return");
+        ASSERT_TRUE(hands->waitWindow("Slideshow Controls", 20000)) << "the folder is chosen";
+    }
+
+    // Three photos of flat colours, one a screen.
+    void threePhotos(const QTemporaryDir& photos)
+    {
+        for (size_t i = 0; i < kColours.size(); ++i)
+            ASSERT_TRUE(fixtures::writeFile(photos.filePath(QString("photo %1.jpg").arg(i + 1)),
+                                            fixtures::makeJpeg(fixtures::flat(1200, 800, kColours[i]))));
+    }
+    const std::vector<QColor> kColours = {QColor(220, 40, 40), QColor(40, 60, 220), QColor(230, 200, 30)};
 };
 
 // The keys of a show work from its start, after a click on it, and after a restore; no key pressed
@@ -833,28 +1095,12 @@ protected:
 TEST_F(AcceptanceOneScreen, AShowsKeysWorkFromItsStart)
 {
     QTemporaryDir photos;
-    const std::vector<QColor> colours = {QColor(220, 40, 40), QColor(40, 60, 220), QColor(230, 200, 30)};
-    for (size_t i = 0; i < colours.size(); ++i)
-        ASSERT_TRUE(fixtures::writeFile(photos.filePath(QString("photo %1.jpg").arg(i + 1)),
-                                        fixtures::makeJpeg(fixtures::flat(1200, 800, colours[i]))));
+    threePhotos(photos);
+    const std::vector<QColor>& colours = kColours;
     eveningStored();
     Program program(server->display(), home.path());
     ASSERT_TRUE(hands->waitWindow(kOperatorWindow, 20000)) << program.output().toStdString();
-
-    // The set, then the folder through "Select...", the sheet's Next and the folder chooser.
-    clickOperator("SettingsPop", 0);
-    ASSERT_TRUE(waitFor([&] { return hands->listOpen(); }, 5000));
-    hands->key("Down");
-    hands->key("Return");
-    ASSERT_TRUE(waitFor([&] { return !hands->listOpen(); }, 5000));
-    clickOperator("PushButton1");
-    ASSERT_TRUE(hands->waitWindow("Thumbnail Image Settings", 5000));
-    hands->key("Return");
-    ASSERT_TRUE(hands->waitWindow(kFolderChooser));
-    QThread::msleep(300);
-    hands->type(photos.path());
-    hands->key("Return");
-    ASSERT_TRUE(hands->waitWindow("Slideshow Controls", 20000)) << "the folder is chosen";
+    setAndFolderChosen(photos.path());
 
     // Start: the show covers the screen and the operator window under it; the pointer rests where
     // Start was. Space pauses the show, the right arrow steps it, Page Down plays it again.
@@ -924,4 +1170,74 @@ TEST_F(AcceptanceOneScreen, AShowsKeysWorkFromItsStart)
     hands->key("space");
     EXPECT_TRUE(pausedOn(centre, colours)) << "space pauses the restored show";
     shot("keys-restored-show-paused");
+}
+
+// On one screen the operator window, brought over the show by a click on it, stays over the show
+// while its sheet and the folder chooser are open; when they close, it has the keys again.
+TEST_F(AcceptanceOneScreen, TheOperatorWindowStaysOverTheShowWhileItsSheetAndChooserAreOpen)
+{
+    QTemporaryDir photos;
+    threePhotos(photos);
+    eveningStored();
+    Program program(server->display(), home.path());
+    ASSERT_TRUE(hands->waitWindow(kOperatorWindow, 20000)) << program.output().toStdString();
+    setAndFolderChosen(photos.path());
+    clickOperator("StartSlideshowBtn");
+    const QPoint centre = kOnlyMonitor.rect.center();
+    ASSERT_TRUE(waitFor([&] { return std::any_of(kColours.begin(), kColours.end(), [&](QColor c) { return near(server->pixel(centre), c); }); }, 15000))
+        << "the show started";
+    const auto show = hands->window("Slide Show");
+    ASSERT_TRUE(show);
+
+    hands->click(WindowPlace{"", kOnlyMonitor.rect}, 300, 300);
+    const auto controls = hands->waitWindow(kOperatorWindow, 5000);
+    ASSERT_TRUE(controls);
+    ASSERT_TRUE(waitFor([&] { return server->above(controls->id, show->id); }, 5000)) << "a click on the show brings the controls over it";
+    auto operatorOverShow = [&](const char* stage) {
+        // Watched for a while: the show steps meanwhile.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3500) {
+            if (!server->above(controls->id, show->id)) {
+                shot(stage);
+                return false;
+            }
+            QThread::msleep(100);
+        }
+        return true;
+    };
+    clickOperator("PushButton1");
+    std::optional<WindowPlace> sheet;
+    ASSERT_TRUE(waitFor([&] {
+        for (const WindowPlace& w : hands->windows("Thumbnail Image Settings"))
+            if (w.id != controls->id) sheet = w;
+        return sheet.has_value();
+    }, 15000)) << "the sheet opens";
+    EXPECT_TRUE(operatorOverShow("sheet-open")) << "the operator window lies under the show while its sheet is open";
+    hands->key("Return");   // Next
+    const auto chooser = hands->waitWindow(kFolderChooser);
+    ASSERT_TRUE(chooser);
+    EXPECT_TRUE(operatorOverShow("chooser-open")) << "the operator window lies under the show while the chooser is open";
+    {
+        // The chooser opens over the operator window, which is seen around it: not a photo of the
+        // show where neither the chooser nor the sheet covers it.
+        QThread::msleep(300);
+        const QImage screen = shot("chooser-over-the-operator-window");
+        int inView = 0, photo = 0;
+        for (int y = controls->rect.top(); y <= controls->rect.bottom(); y += 4)
+            for (int x = controls->rect.left(); x <= controls->rect.right(); x += 4) {
+                const QPoint p(x, y);
+                if (chooser->rect.contains(p) || sheet->rect.contains(p)) continue;
+                ++inView;
+                if (std::any_of(kColours.begin(), kColours.end(), [&](QColor c) { return near(screen.pixel(p), c); })) ++photo;
+            }
+        EXPECT_GE(inView, 200) << "some of the operator window lies beside its chooser";
+        EXPECT_EQ(photo, 0) << "the show covers the operator window";
+    }
+    hands->key("Escape");
+    ASSERT_TRUE(hands->gone(kFolderChooser));
+    EXPECT_TRUE(operatorOverShow("chooser-cancelled")) << "the operator window lies under the show after the chooser";
+    EXPECT_TRUE(waitFor([&] { return hands->focused() == sheet->id; }, 15000)) << "the sheet has the keys again";
+    hands->click(*sheet, 278 + 40, 150 + 10);   // Cancel
+    EXPECT_TRUE(waitFor([&] { return hands->focused() == controls->id; }, 15000)) << "the operator window has the keys again";
 }
