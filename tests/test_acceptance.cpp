@@ -310,6 +310,8 @@ private:
 
 }
 
+QPoint operatorPoint(const WindowPlace& w, const char* name);
+
 class Acceptance : public ::testing::Test {
 protected:
     void SetUp() override
@@ -331,6 +333,15 @@ protected:
         if (image.isNull()) image = server->grab();
         image.save(QString("%1/acceptance-%2-%3.png").arg(artifacts).arg(++shots_, 2, 10, QChar('0')).arg(stage));
         return image;
+    }
+
+    // A click on an operator-window control, found by its name in the layout.
+    void clickOperator(const char* name, int afterMs = 250)
+    {
+        const auto w = hands->waitWindow(kOperatorWindow, 30000);
+        ASSERT_TRUE(w);
+        const QPoint p = operatorPoint(*w, name);
+        hands->click(*w, p.x(), p.y(), afterMs);
     }
 
     // The settings database of the home, made before the program starts, with the one set
@@ -785,15 +796,6 @@ protected:
         return !id.isEmpty() && waitFor([&] { return hands->focused() == id; }, kPatience);
     }
 
-    // A click on an operator-window control, found by its name in the layout.
-    void clickOperator(const char* name, int afterMs = 250)
-    {
-        const auto w = hands->waitWindow(kOperatorWindow, kPatience);
-        ASSERT_TRUE(w);
-        const QPoint p = operatorPoint(*w, name);
-        hands->click(*w, p.x(), p.y(), afterMs);
-    }
-
     // The message box up now, waited for however busy the machine; it must lie on the operator's
     // monitor.
     std::optional<WindowPlace> messageOnOperatorsMonitor(const QString& stage)
@@ -1035,15 +1037,6 @@ protected:
 
     static inline const Monitor kOnlyMonitor{"PEL-1", QRect(0, 0, 1920, 1080)};
 
-    // A click on an operator-window control, found by its name in the layout.
-    void clickOperator(const char* name, int afterMs = 250)
-    {
-        const auto w = hands->window(kOperatorWindow);
-        ASSERT_TRUE(w);
-        const QPoint p = operatorPoint(*w, name);
-        hands->click(*w, p.x(), p.y(), afterMs);
-    }
-
     QRgb settled(QPoint at) { return settledPixel(*server, at); }
 
     // The show stays on the same photo past more than one interval (3 s): paused, not stopped.
@@ -1080,6 +1073,22 @@ protected:
         ASSERT_TRUE(hands->waitWindow("Slideshow Controls", 20000)) << "the folder is chosen";
     }
 
+    // The program started on the test's home with the set "Evening" stored, panel 1 given it and a
+    // folder of three photos, and its show started: the first photo is on the screen.
+    void showStarted(const QTemporaryDir& photos, std::unique_ptr<Program>& program)
+    {
+        threePhotos(photos);
+        eveningStored();
+        program = std::make_unique<Program>(server->display(), home.path());
+        ASSERT_TRUE(hands->waitWindow(kOperatorWindow, 20000)) << program->output().toStdString();
+        setAndFolderChosen(photos.path());
+        // The show covers the screen and the operator window under it; the pointer rests where
+        // Start was.
+        clickOperator("StartSlideshowBtn");
+        const QPoint centre = kOnlyMonitor.rect.center();
+        ASSERT_TRUE(waitFor([&] { return near(server->pixel(centre), kColours[0]); }, 15000)) << "the show started";
+    }
+
     // Three photos of flat colours, one a screen.
     void threePhotos(const QTemporaryDir& photos)
     {
@@ -1095,18 +1104,12 @@ protected:
 TEST_F(AcceptanceOneScreen, AShowsKeysWorkFromItsStart)
 {
     QTemporaryDir photos;
-    threePhotos(photos);
+    std::unique_ptr<Program> program;
+    ASSERT_NO_FATAL_FAILURE(showStarted(photos, program));
     const std::vector<QColor>& colours = kColours;
-    eveningStored();
-    Program program(server->display(), home.path());
-    ASSERT_TRUE(hands->waitWindow(kOperatorWindow, 20000)) << program.output().toStdString();
-    setAndFolderChosen(photos.path());
 
-    // Start: the show covers the screen and the operator window under it; the pointer rests where
-    // Start was. Space pauses the show, the right arrow steps it, Page Down plays it again.
-    clickOperator("StartSlideshowBtn");
+    // Space pauses the show, the right arrow steps it, Page Down plays it again.
     const QPoint centre = kOnlyMonitor.rect.center();
-    ASSERT_TRUE(waitFor([&] { return near(server->pixel(centre), colours[0]); }, 15000)) << "the show started";
     hands->key("space");
     EXPECT_TRUE(pausedOn(centre, colours)) << "space pauses the show, it does not stop it";
     shot("keys-paused-after-start");
@@ -1160,7 +1163,7 @@ TEST_F(AcceptanceOneScreen, AShowsKeysWorkFromItsStart)
     ASSERT_TRUE(hands->waitWindow(kMessageBox)) << "the program asks before it quits";
     QThread::msleep(300);
     hands->key("Return");
-    ASSERT_TRUE(program.waitForExit(10000));
+    ASSERT_TRUE(program->waitForExit(10000));
     Program again(server->display(), home.path());
     ASSERT_TRUE(waitFor([&] {
         const QRgb c = server->pixel(centre);
@@ -1177,15 +1180,8 @@ TEST_F(AcceptanceOneScreen, AShowsKeysWorkFromItsStart)
 TEST_F(AcceptanceOneScreen, TheOperatorWindowStaysOverTheShowWhileItsSheetAndChooserAreOpen)
 {
     QTemporaryDir photos;
-    threePhotos(photos);
-    eveningStored();
-    Program program(server->display(), home.path());
-    ASSERT_TRUE(hands->waitWindow(kOperatorWindow, 20000)) << program.output().toStdString();
-    setAndFolderChosen(photos.path());
-    clickOperator("StartSlideshowBtn");
-    const QPoint centre = kOnlyMonitor.rect.center();
-    ASSERT_TRUE(waitFor([&] { return std::any_of(kColours.begin(), kColours.end(), [&](QColor c) { return near(server->pixel(centre), c); }); }, 15000))
-        << "the show started";
+    std::unique_ptr<Program> program;
+    ASSERT_NO_FATAL_FAILURE(showStarted(photos, program));
     const auto show = hands->window("Slide Show");
     ASSERT_TRUE(show);
 
