@@ -972,14 +972,10 @@ TEST_F(AcceptanceThreeMonitors, TheKeysGoBackToTheWindowThatHadThem)
 
 TEST_F(AcceptanceThreeMonitors, ShowsKeepToTheirMonitorsThroughAnUnplugAndAReplug)
 {
-    // Two photos a show, of colours of its own, so that each step of each show can be seen.
     QTemporaryDir folder1, folder2;
-    const std::vector<QColor> show1 = {QColor(220, 40, 40), QColor(230, 200, 30)};
-    const std::vector<QColor> show2 = {QColor(40, 60, 220), QColor(40, 200, 60)};
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(fixtures::writeFile(folder1.filePath(QString("one %1.jpg").arg(i)), fixtures::makeJpeg(fixtures::flat(1200, 800, show1[i]))));
-        ASSERT_TRUE(fixtures::writeFile(folder2.filePath(QString("two %1.jpg").arg(i)), fixtures::makeJpeg(fixtures::flat(1200, 800, show2[i]))));
-    }
+    twoPhotosEach(folder1, folder2);
+    const std::vector<QColor>& show1 = show1Colours;
+    const std::vector<QColor>& show2 = show2Colours;
     lastEveningSaved(folder1.path(), folder2.path());
 
     Program program(server->display(), home.path());
