@@ -118,7 +118,10 @@ void ConversionService::Batch::cancel()
         std::lock_guard lock(service_.lock_);
         cancelled_ = true;
         dropped.swap(queued_);
-        if (running_ == 0) std::erase_if(service_.batches_, [this](const auto& b) { return b.get() == this; });
+        if (running_ == 0) {
+            std::erase_if(service_.batches_, [this](const auto& b) { return b.get() == this; });
+            if (service_.batches_.empty()) service_.nothingLeft();
+        }
     }
     {
         std::lock_guard lock(noticeLock_);
@@ -161,6 +164,9 @@ void ConversionService::startWorkers()
     }
     const size_t wanted = size_t(threads_ > 0 ? std::min(threads_, cores()) : cores());
     while (workers_.size() < wanted) workers_.emplace_back([this] { work(); });
+    // Made by the thread that hands the work in, it keeps that thread's priority: giving back
+    // holds malloc's locks for a while, and the show's thread may wait on them.
+    if (!giver_.joinable()) giver_ = std::thread([this] { giveBack(); });
 }
 
 void ConversionService::stopWorkers(std::unique_lock<std::mutex>& lock)
@@ -169,6 +175,7 @@ void ConversionService::stopWorkers(std::unique_lock<std::mutex>& lock)
     changed_.notify_all();
     std::vector<std::thread> ending;
     ending.swap(workers_);
+    if (giver_.joinable()) ending.push_back(std::move(giver_));
     lock.unlock();
     for (std::thread& worker : ending) worker.join();
     lock.lock();
@@ -237,9 +244,38 @@ void ConversionService::work()
         lock.lock();
         if (!key.isEmpty()) runningKeys_.remove(key);
         --batch->running_;
-        if (batch->queued_.empty() && batch->running_ == 0)
+        if (batch->queued_.empty() && batch->running_ == 0) {
             std::erase_if(batches_, [&](const auto& b) { return b == batch; });
+            if (batches_.empty()) nothingLeft();
+        }
         changed_.notify_all();
+    }
+}
+
+void ConversionService::nothingLeft()
+{
+    idleSince_ = std::chrono::steady_clock::now();
+    giveBackDue_ = true;
+    changed_.notify_all();
+}
+
+void ConversionService::giveBack()
+{
+    std::unique_lock lock(lock_);
+    for (;;) {
+        changed_.wait(lock, [&] { return stopping_ || (giveBackDue_ && batches_.empty()); });
+        if (stopping_) return;
+        const auto at = idleSince_ + kGiveBackAfter;
+        if (std::chrono::steady_clock::now() < at) {
+            changed_.wait_until(lock, at);
+            continue;
+        }
+        giveBackDue_ = false;
+        lock.unlock();
+        // What a dump's conversions freed stays in malloc's arenas, resident, until the next dump
+        // needs it: at 4K that was hundreds of megabytes for the rest of the night.
+        ::malloc_trim(0);
+        lock.lock();
     }
 }
 

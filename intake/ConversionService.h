@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -22,11 +23,15 @@ namespace intake {
 // process: both shows' folder reports and the first build at folder choice. Passes hand their
 // conversions in as batches; the workers take from the batches in turn, so that no pass starves
 // another, and every conversion leases its pixels from the same budget. The workers run at the
-// lowest scheduling priority, so that the show's thread wins the CPU whenever both want it.
+// lowest scheduling priority, so that the show's thread wins the CPU whenever both want it. Once
+// no conversion has run for a while, what they freed goes back to the system.
 class ConversionService {
 public:
     // What all conversions running at once may hold (the full-size proxies of a card dump too).
     static constexpr qint64 kMemoryBudget = qint64(768) << 20;
+    // How long the service is without a conversion before it gives their memory back: the passes
+    // of one dump follow each other closer than that, and would only take it all again.
+    static constexpr std::chrono::milliseconds kGiveBackAfter {1000};
 
     static ConversionService& shared();
     // At most two malloc arenas for the whole process: first thing in main(), before any thread.
@@ -93,6 +98,11 @@ private:
     void startWorkers();
     void stopWorkers(std::unique_lock<std::mutex>& lock);
     void work();
+    // Called with the lock held when the last queued or running job is gone.
+    void nothingLeft();
+    // The thread that gives back what the conversions freed, once the service has been without
+    // them for kGiveBackAfter.
+    void giveBack();
     // The next job a worker may start, in turn between the batches; none when every queued job
     // waits for its key.
     struct Next {
@@ -104,6 +114,9 @@ private:
     mutable std::mutex lock_;
     std::condition_variable changed_;
     std::vector<std::thread> workers_;
+    std::thread giver_;
+    std::chrono::steady_clock::time_point idleSince_;
+    bool giveBackDue_ = false;
     std::vector<std::shared_ptr<Batch>> batches_;   // those with queued or running jobs
     QSet<QString> runningKeys_;
     size_t turn_ = 0;

@@ -2,8 +2,11 @@
 
 #include "support/Wait.h"
 
+#include <QFile>
 #include <QThread>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 using intake::ConversionService;
 
@@ -167,6 +171,46 @@ TEST(ConversionService, WorkersRunBelowTheMainThreadsPriority)
     ASSERT_EQ(seen.size(), 2u);
     for (int workerNiceness : seen) EXPECT_GT(workerNiceness, main);
     EXPECT_EQ(niceness(), main) << "the main thread keeps its priority";
+}
+
+// What the process holds in memory now.
+long residentMb()
+{
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toLong() * ::sysconf(_SC_PAGESIZE) / (1 << 20) : 0;
+}
+
+TEST(ConversionService, WhatTheJobsFreedGoesBackToTheSystemOnceNoneIsLeft)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in a malloc of its own";
+#endif
+    // A card dump's conversions free their pictures into malloc's arenas, where they stay resident:
+    // blocks below malloc's mmap threshold, and one taken after them and kept, so that the top of
+    // the arena cannot shrink by itself.
+    constexpr size_t kBlock = 100 * 1024, kBlocks = 2000;
+    constexpr long kUsedMb = long(kBlock * kBlocks) >> 20;
+    ConversionService service;
+    service.setThreads(1);
+    const long before = residentMb();
+    void* kept = nullptr;
+    std::atomic<long> afterFree {0};
+    const auto batch = service.newBatch();
+    batch->add([&](bool run) {
+        if (!run) return;
+        std::vector<void*> blocks;
+        for (size_t i = 0; i < kBlocks; ++i) blocks.push_back(std::memset(std::malloc(kBlock), 1, kBlock));
+        kept = std::memset(std::malloc(kBlock), 1, kBlock);
+        for (void* block : blocks) std::free(block);
+        afterFree = residentMb();
+    });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return afterFree != 0; }, 60000));
+    ASSERT_GT(afterFree, before + kUsedMb * 3 / 4) << "freed, the blocks were still resident";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return residentMb() < before + kUsedMb / 4; }, 30000))
+        << "resident " << residentMb() << " MB against " << before << " MB before the job";
+    std::free(kept);
 }
 
 }
