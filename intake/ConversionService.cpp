@@ -21,14 +21,16 @@ Q_DECLARE_LOGGING_CATEGORY(lcIntake)
 
 namespace {
 
-// The lowest priority there is: the show's thread gets the CPU whenever it wants it, and the
-// conversions still take every core it leaves idle.
-constexpr int kWorkerNiceness = 19;
-
-// On the worker itself: a thread's nice value is its own on Linux, and the main thread keeps its.
+// On a worker other than the first: a thread's nice value is its own on Linux, and the thread that
+// made it (the show's) keeps its.
 void giveWayToTheShow()
 {
-    if (::setpriority(PRIO_PROCESS, id_t(::gettid()), kWorkerNiceness) == 0) return;
+    errno = 0;
+    const int made = ::getpriority(PRIO_PROCESS, id_t(::gettid()));
+    if (errno == 0) {
+        const int niceness = std::min(made + ConversionService::kBelowTheShow, 19);
+        if (::setpriority(PRIO_PROCESS, id_t(::gettid()), niceness) == 0) return;
+    }
     const int why = errno;
     // The conversions run on at the show's priority; one line tells why the show may stutter.
     static std::atomic_flag told = ATOMIC_FLAG_INIT;
@@ -163,7 +165,7 @@ void ConversionService::startWorkers()
         (void)atExit;
     }
     const size_t wanted = size_t(threads_ > 0 ? std::min(threads_, cores()) : cores());
-    while (workers_.size() < wanted) workers_.emplace_back([this] { work(); });
+    while (workers_.size() < wanted) workers_.emplace_back([this, first = workers_.empty()] { work(first); });
     // Made by the thread that hands the work in, it keeps that thread's priority: giving back
     // holds malloc's locks for a while, and the show's thread may wait on them.
     if (!giver_.joinable()) giver_ = std::thread([this] { giveBack(); });
@@ -180,6 +182,7 @@ void ConversionService::stopWorkers(std::unique_lock<std::mutex>& lock)
     for (std::thread& worker : ending) worker.join();
     lock.lock();
     stopping_ = false;
+    firstWaits_ = true;
 }
 
 void ConversionService::shutDown()
@@ -221,14 +224,20 @@ std::optional<ConversionService::Next> ConversionService::takeNext()
     return std::nullopt;
 }
 
-void ConversionService::work()
+void ConversionService::work(bool first)
 {
-    giveWayToTheShow();
+    if (!first) giveWayToTheShow();
     std::unique_lock lock(lock_);
     for (;;) {
         std::optional<Next> next;
-        changed_.wait(lock, [&] { return stopping_ || (next = takeNext()).has_value(); });
+        if (first) firstWaits_ = true;
+        // The others leave a job to the first worker while it waits for one.
+        changed_.wait(lock, [&] { return stopping_ || ((first || !firstWaits_) && (next = takeNext()).has_value()); });
         if (stopping_) return;   // nothing was taken: the predicate stops at stopping_
+        if (first) {
+            firstWaits_ = false;
+            changed_.notify_all();
+        }
         const std::shared_ptr<Batch> batch = std::move(next->batch);
         Batch::Job job = std::move(next->queued.job);
         const QString key = std::move(next->queued.key);

@@ -22,9 +22,12 @@ namespace intake {
 // The one set of worker threads and the one memory budget of every proxy conversion in the
 // process: both shows' folder reports and the first build at folder choice. Passes hand their
 // conversions in as batches; the workers take from the batches in turn, so that no pass starves
-// another, and every conversion leases its pixels from the same budget. The workers run at the
-// lowest scheduling priority, so that the show's thread wins the CPU whenever both want it. Once
-// no conversion has run for a while, what they freed goes back to the system.
+// another, and every conversion leases its pixels from the same budget. The first worker runs at
+// the priority of the thread that handed the work in (the show's) and takes any job while it is
+// free, so that a single arrival converts at the show's pace beside other busy programs; the others
+// run a few steps below, so that the show's thread wins the CPU whenever it wants it while a dump
+// still gets a fair share of a busy machine. Once no conversion has run for a while, what they
+// freed goes back to the system.
 class ConversionService {
 public:
     // What all conversions running at once may hold (the full-size proxies of a card dump too).
@@ -32,6 +35,10 @@ public:
     // How long the service is without a conversion before it gives their memory back: the passes
     // of one dump follow each other closer than that, and would only take it all again.
     static constexpr std::chrono::milliseconds kGiveBackAfter {1000};
+    // How many nice steps the workers after the first run below the show's thread. At 19 (the
+    // lowest priority) a dump beside eight busy programs got 1.5 % of a core; at 4 the show's
+    // thread still gets 70 % of a core it shares with one of them.
+    static constexpr int kBelowTheShow = 4;
 
     static ConversionService& shared();
     // At most two malloc arenas for the whole process: first thing in main(), before any thread.
@@ -97,7 +104,8 @@ public:
 private:
     void startWorkers();
     void stopWorkers(std::unique_lock<std::mutex>& lock);
-    void work();
+    // The first worker keeps its maker's priority; the others lower theirs.
+    void work(bool first);
     // Called with the lock held when the last queued or running job is gone.
     void nothingLeft();
     // The thread that gives back what the conversions freed, once the service has been without
@@ -117,6 +125,7 @@ private:
     std::thread giver_;
     std::chrono::steady_clock::time_point idleSince_;
     bool giveBackDue_ = false;
+    bool firstWaits_ = true;   // the first worker waits for a job
     std::vector<std::shared_ptr<Batch>> batches_;   // those with queued or running jobs
     QSet<QString> runningKeys_;
     size_t turn_ = 0;

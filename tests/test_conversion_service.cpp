@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -144,32 +145,48 @@ TEST(ConversionService, NeverMoreWorkersThanCores)
     }
 }
 
-TEST(ConversionService, WorkersRunBelowTheMainThreadsPriority)
+TEST(ConversionService, OneWorkerRunsAtTheMainThreadsPriorityAndTakesASingleJobTheOthersRunBelow)
 {
-    // The audience screen is drawn on the main thread: a card dump must not take its CPU.
+    // The audience screen is drawn on the main thread: a card dump must not take its CPU. A single
+    // arrival runs at the show's priority, so that it keeps its pace beside other busy programs.
     const auto niceness = [] { return ::getpriority(PRIO_PROCESS, id_t(::gettid())); };
     const int main = niceness();
+    const int below = std::min(main + ConversionService::kBelowTheShow, 19);
     ConversionService service;
-    service.setThreads(2);
-    const auto batch = service.newBatch();
-    Hold hold;
-    std::mutex lock;
-    std::vector<int> seen;
-    // Both workers at once, so that each reports its own thread.
-    for (int i = 0; i < 2; ++i)
-        batch->add([&](bool run) {
-            if (!run) return;
-            {
-                std::lock_guard l(lock);
-                seen.push_back(niceness());
-            }
-            hold.pass();
-        });
-    ASSERT_TRUE(hold.waitFor(2));
-    hold.release();
-    std::lock_guard l(lock);
-    ASSERT_EQ(seen.size(), 2u);
-    for (int workerNiceness : seen) EXPECT_GT(workerNiceness, main);
+    service.setThreads(3);
+    const struct {
+        const char* what;
+        int atOnce;
+        std::multiset<int> seen;
+    } cases[] = {
+        {"a single arrival", 1, {main}},
+        {"the next single arrival", 1, {main}},
+        {"a dump on every worker", 3, {main, below, below}},
+        {"a single arrival after it", 1, {main}},
+    };
+    for (const auto& c : cases) {
+        auto batch = service.newBatch();
+        Hold hold;
+        std::mutex lock;
+        std::multiset<int> seen;
+        // All at once, so that each job reports its own worker's thread.
+        for (int i = 0; i < c.atOnce; ++i)
+            batch->add([&](bool run) {
+                if (!run) return;
+                {
+                    std::lock_guard l(lock);
+                    seen.insert(niceness());
+                }
+                hold.pass();
+            });
+        ASSERT_TRUE(hold.waitFor(c.atOnce)) << c.what;
+        hold.release();
+        // Until the workers have let go of the batch: they are waiting for work again.
+        const std::weak_ptr<ConversionService::Batch> done = batch;
+        batch.reset();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return done.expired(); }, 20000)) << c.what;
+        EXPECT_EQ(seen, c.seen) << c.what;
+    }
     EXPECT_EQ(niceness(), main) << "the main thread keeps its priority";
 }
 
