@@ -1,6 +1,7 @@
 #include "Measure.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,6 +12,7 @@
 #include <vector>
 #include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace bench {
 
@@ -28,6 +30,14 @@ double meanMs(int runs, const std::function<void()>& work)
     return (nowMs() - start) / runs;
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
 double medianMs(int runs, const std::function<void()>& work)
 {
     work();
@@ -37,10 +47,7 @@ double medianMs(int runs, const std::function<void()>& work)
         work();
         times.push_back(nowMs() - start);
     }
-    if (times.empty()) return 0;
-    std::sort(times.begin(), times.end());
-    const size_t mid = times.size() / 2;
-    return times.size() % 2 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
+    return median(std::move(times));
 }
 
 namespace {
@@ -98,6 +105,14 @@ long peakResidentKb()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+long residentKb()
+{
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 int cores()

@@ -3,10 +3,14 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace bench {
 
 double nowMs();
+
+// The median of some figures (0 for none).
+double median(std::vector<double> values);
 
 // Mean milliseconds of `runs` calls after one warm-up call.
 double meanMs(int runs, const std::function<void()>& work);
@@ -29,6 +33,8 @@ ProcessRun runProcess(const QString& program, const QStringList& args, bool oneC
 QString findTool(const QStringList& names);
 
 long peakResidentKb();
+// What the process holds in memory now.
+long residentKb();
 int cores();
 
 // One line of the report: what, ours, theirs, the ratio and whether it meets the target.

@@ -1,11 +1,14 @@
 // pelbench: proxy building against vipsthumbnail and ImageMagick, screen composition against a
-// screen copy, and arrival latency through a real folder watch.
+// screen copy, arrival latency through a real folder watch (also beside busy programs), and card
+// dumps: their pace, the show's beside them, and the memory they leave.
 //   pelbench run <corpus folder> [work folder]   the full run (scripts/bench)
 //   pelbench ci                                  the same on two generated photos
 //   pelbench screens <proxy folder>              only the screen composition figures
 //   pelbench dump <corpus> <work> [photos]       only the card dump figures
+//   pelbench priority <corpus> <work>            only the figures the workers' priority decides
 //   pelbench build <folder> <threads>            (internal) one proxy pass, timed, with peak memory
 //   pelbench build-full <folder>...              (internal) the same at full size, one pass per folder at once
+//   pelbench dump-memory <card> <work> <w> <h> [ms]  (internal) a show's memory through a dump of the card
 #include "Measure.h"
 
 #include "grids/AddRowGrid.h"
@@ -30,15 +33,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace bench;
@@ -147,20 +153,22 @@ struct BuildFigures {
     long peakKb = 0;
 };
 
+// The key=value figures of the line that starts with `tag` in what a command of ours printed.
+QHash<QString, QString> figuresOf(const QString& output, const QString& tag)
+{
+    QHash<QString, QString> figures;
+    for (const QString& line : output.split('\n')) {
+        if (!line.startsWith(tag + ' ')) continue;
+        for (const QString& kv : line.mid(tag.size() + 1).split(' ')) figures.insert(kv.section('=', 0, 0), kv.section('=', 1));
+    }
+    return figures;
+}
+
 // The figures of the BUILD line a build command prints.
 BuildFigures buildFiguresOf(const QString& output)
 {
-    BuildFigures f;
-    for (const QString& line : output.split('\n')) {
-        if (!line.startsWith("BUILD ")) continue;
-        for (const QString& kv : line.mid(6).split(' ')) {
-            const QString key = kv.section('=', 0, 0), value = kv.section('=', 1);
-            if (key == "ms") f.ms = value.toDouble();
-            if (key == "written") f.written = value.toInt();
-            if (key == "peakkb") f.peakKb = value.toLong();
-        }
-    }
-    return f;
+    const QHash<QString, QString> figures = figuresOf(output, "BUILD");
+    return {figures.value("ms").toDouble(), figures.value("written").toInt(), figures.value("peakkb").toLong()};
 }
 
 BuildFigures runOurBuild(const QString& folder, int threads, bool oneCore)
@@ -500,8 +508,8 @@ void latencyFigure(const QString& photo, const QString& work)
 struct CardDump {
     QString card, watched;
     QStringList names;
-    CardDump(const QStringList& photos, const QString& work, int count)
-        : card(QDir(work).filePath("card")), watched(QDir(work).filePath("card-dump"))
+    CardDump(const QStringList& photos, const QString& work, int count, const QString& name = "card")
+        : card(QDir(work).filePath(name)), watched(QDir(work).filePath(name + "-dump"))
     {
         QDir(card).removeRecursively();
         QDir().mkpath(card);
@@ -526,9 +534,13 @@ constexpr int kWatchLatency = 1000;
 // What a card dump's folder reports do, as a show window would see them.
 struct DumpView : intake::FolderUpdateView {
     QString showFolder;
-    double passStart = 0, inUpdates = 0, lastRescan = 0;
+    double dumpStart = 0, passStart = 0, inUpdates = 0, lastRescan = 0, lastArrival = 0;
     int passes = 0, arrivals = 0;
-    void recordNewArrival(const QString&, const QString&) override { ++arrivals; }
+    void recordNewArrival(const QString&, const QString&) override
+    {
+        ++arrivals;
+        lastArrival = nowMs();
+    }
     void showBusyIndicator() override { passStart = nowMs(); }
     void rescan() override
     {
@@ -551,6 +563,7 @@ bool dumpCard(const CardDump& dump, DumpView& view)
     watch.setShowState([&] { return intake::FSEvents::ShowState {dump.watched, kLongSide, kQuality}; });
     watch.setView([&]() -> intake::FolderUpdateView* { return &view; });
     if (!watch.Start()) return false;
+    view.dumpStart = nowMs();
     for (const QString& name : dump.names) QFile::copy(QDir(dump.card).filePath(name), QDir(dump.watched).filePath(name));
     runEventsUntil([&] { return view.arrivals >= dump.count() && nowMs() - view.lastRescan > 3 * kWatchLatency; }, 300000);
     return true;
@@ -600,10 +613,109 @@ void cardDumpFigure(const CardDump& dump)
                 longestGap, kFadePeriod, 5);
 }
 
+// Programs that want every core at normal priority, as a photo editor exporting beside the show
+// does: shell loops in this session, started here and killed when this goes.
+class BusyPrograms {
+public:
+    static constexpr int kCount = 8;
+    BusyPrograms()
+    {
+        for (int i = 0; i < kCount; ++i) {
+            auto loop = std::make_unique<QProcess>();
+            loop->start("sh", {"-c", "while :; do :; done"});
+            if (loop->waitForStarted(30000)) loops_.push_back(std::move(loop));
+        }
+        // A moment for the scheduler to spread them over the cores.
+        runEventsUntil([] { return false; }, 500);
+    }
+    ~BusyPrograms()
+    {
+        for (const auto& loop : loops_) {
+            loop->kill();
+            loop->waitForFinished(30000);
+        }
+    }
+    BusyPrograms(const BusyPrograms&) = delete;
+    BusyPrograms& operator=(const BusyPrograms&) = delete;
+    int running() const { return int(loops_.size()); }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> loops_;
+};
+
+// One photo copied into a running show's folder: from its copy to its proxy on the show's thread,
+// beside the busy programs against an otherwise idle machine. The two kinds of run take turns, so
+// that a machine whose load drifts weighs on both.
+void busyArrivalFigure(const QString& photo, const QString& work)
+{
+    struct ArrivalView : intake::FolderUpdateView {
+        double arrivedAt = 0, rescannedAt = 0;
+        void recordNewArrival(const QString&, const QString&) override { arrivedAt = nowMs(); }
+        void showBusyIndicator() override {}
+        void rescan() override { rescannedAt = nowMs(); }
+    } view;
+    const QString watched = QDir(work).filePath("watched-beside");
+    QDir(watched).removeRecursively();
+    QDir().mkpath(watched + "/proxy");
+    intake::FSEvents watch(watched, kWatchLatency);
+    watch.setShowState([&] { return intake::FSEvents::ShowState {watched, kLongSide, kQuality}; });
+    watch.setView([&]() -> intake::FolderUpdateView* { return &view; });
+    if (!watch.Start()) {
+        reportLine("arrival beside busy processes: the folder watch did not start");
+        return;
+    }
+    std::vector<double> idle, beside;
+    int arrival = 0, loops = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const bool busy : {false, true}) {
+            std::optional<BusyPrograms> programs;
+            if (busy) loops = programs.emplace().running();
+            view.arrivedAt = view.rescannedAt = 0;
+            const double start = nowMs();
+            QFile::copy(photo, QDir(watched).filePath(QStringLiteral("arrival %1.jpg").arg(arrival++)));
+            // Until the pass has ended, so that the next arrival starts a pass of its own.
+            runEventsUntil([&] { return view.rescannedAt != 0; }, 300000);
+            (busy ? beside : idle).push_back((view.arrivedAt > 0 ? view.arrivedAt : nowMs()) - start);
+        }
+    }
+    reportRatio(QStringLiteral("arrival beside %1 busy processes vs idle: one photo copied into a running show's folder, "
+                               "copy to proxy, median of %2 (the busy ones %3 to %4 ms)")
+                    .arg(loops).arg(beside.size()).arg(*std::min_element(beside.begin(), beside.end()), 0, 'f', 0)
+                    .arg(*std::max_element(beside.begin(), beside.end()), 0, 'f', 0),
+                median(beside), median(idle), 2.0);
+}
+
+// A card dumped into a running show's folder: from the copy's start to its last proxy on the
+// show's thread, beside the busy programs against an otherwise idle machine, taking turns.
+void busyDumpFigure(const CardDump& dump)
+{
+    if (dump.count() == 0) return;
+    std::vector<double> idle, beside;
+    int loops = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (const bool busy : {false, true}) {
+            std::optional<BusyPrograms> programs;
+            if (busy) loops = programs.emplace().running();
+            DumpView view;
+            if (!dumpCard(dump, view)) {
+                reportLine("card dump beside busy processes: the folder watch did not start");
+                return;
+            }
+            if (view.arrivals < dump.count())
+                reportLine(QStringLiteral("card dump beside busy processes: only %1 of %2 proxies").arg(view.arrivals).arg(dump.count()));
+            (busy ? beside : idle).push_back(view.lastArrival - view.dumpStart);
+        }
+    }
+    reportRatio(QStringLiteral("%1-photo dump beside %2 busy processes vs idle: copy's start to the last proxy, median of %3")
+                    .arg(dump.count()).arg(loops).arg(beside.size()),
+                median(beside), median(idle), 4.0);
+}
+
 // The audience screen keeps its pace through a card dump: the show's thread composes a
 // three-per-row grid screen again and again while the workers convert the dump; its slowest
-// composition against the same composition with no dump running. The workers share the cores with
-// the show's thread, so it is their priority that decides how long the show waits for a core.
+// composition against the cross-fade the audience would see it in (the old figure, against the same
+// composition with no dump running, goes beside it). The workers share the cores with the show's
+// thread, so it is their priority that decides how long the show waits for a core.
 void gridDuringDumpFigure(const CardDump& dump, const QString& proxyFolder)
 {
     const QStringList proxies = intake::photosIn(proxyFolder);
@@ -643,10 +755,134 @@ void gridDuringDumpFigure(const CardDump& dump, const QString& proxyFolder)
         return;
     }
     std::sort(during.begin(), during.end());
+    // What the audience would see: a screen late by half a cross-fade still changes in its time.
+    constexpr double kCrossFadeMs = kCrossFadeFrames * 30;
     reportRatio(QStringLiteral("three-per-row grid screen 1920x1080 during a card dump of %1 photos: the slowest of %2 "
-                               "compositions (their median %3 ms) vs the same with no dump (median)")
-                    .arg(dump.count()).arg(during.size()).arg(during[during.size() / 2], 0, 'f', 1),
-                during.back(), quiet, 2.0);
+                               "compositions (their median %3 ms; %4 times the median with no dump, %5 ms) vs the cross-fade")
+                    .arg(dump.count()).arg(during.size()).arg(during[during.size() / 2], 0, 'f', 1)
+                    .arg(during.back() / quiet, 0, 'f', 2).arg(quiet, 0, 'f', 1),
+                during.back(), kCrossFadeMs, 0.5);
+}
+
+// A show running on a screen of the given size while a card is dumped into its folder, in a
+// process of its own: its resident memory before the dump, at its peak, and 10 s after the last
+// proxy, printed for the parent process to read. At every tick the show composes a three-per-row
+// grid of the newest proxies and fades it in over the last screen, 30 ms a frame, as the show
+// window does; proxies are as wide as the screen, as the folder choice makes them by default.
+int dumpMemoryCommand(const QString& card, const QString& work, QSize screen, int runningBefore)
+{
+    constexpr int kTick = 3000, kAfter = 10000, kFramePeriod = 30;
+    const int longSide = screen.width();
+    const QString watched = QDir(work).filePath(QStringLiteral("memory-%1").arg(longSide));
+    QDir(watched).removeRecursively();
+    QDir().mkpath(watched);
+    const QStringList photos = intake::photosIn(card);
+    // The show's first photos, with their proxies, as the folder choice left them.
+    for (int i = 0; i < 6 && i < photos.size(); ++i)
+        QFile::copy(photos[i], QDir(watched).filePath(QStringLiteral("first-%1.jpg").arg(i)));
+    intake::ThumbUpdate(longSide, kQuality).ProxyStart(watched);
+
+    struct ShowView : intake::FolderUpdateView {
+        QStringList proxies;
+        double lastArrival = 0;
+        void recordNewArrival(const QString&, const QString& proxyPath) override
+        {
+            proxies << proxyPath;
+            lastArrival = nowMs();
+        }
+        void showBusyIndicator() override {}
+        void rescan() override {}
+    } view;
+    view.proxies = intake::photosIn(intake::proxyFolderOf(watched));
+
+    const ScreenSetup setup {ordinaryGridSettings(), projectDecorations(), screen.width(), screen.height(), false};
+    platform::Picture shown, fadeFrom, fadeTo;
+    QImage backing(screen, QImage::Format_RGB32);
+    int frame = kCrossFadeFrames;
+    QTimer frames;
+    QObject::connect(&frames, &QTimer::timeout, [&] {
+        const platform::Picture picture = crossFadeFrame(fadeTo, fadeFrom, frame);
+        QPainter(&backing).drawImage(0, 0, picture.image());
+        if (++frame >= kCrossFadeFrames) {
+            frames.stop();
+            shown = fadeTo;
+            fadeFrom = fadeTo = {};
+        }
+    });
+    const auto step = [&] {
+        std::vector<platform::FolderItem> files(1);   // the empty entry first, as a show's list has it
+        for (qsizetype i = std::max<qsizetype>(0, view.proxies.size() - 6); i < view.proxies.size(); ++i)
+            files.emplace_back(view.proxies[i].toStdString());
+        int index = 1, rows = 2;
+        GridShow show {files, index, rows, setup};
+        fadeTo = AddRowGrid(show);
+        fadeFrom = crossFadeStart(fadeTo, shown);
+        frame = 0;
+        frames.start(kFramePeriod);
+    };
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, step);
+    step();
+    tick.start(kTick);
+
+    // The show's memory rises and falls with each screen it composes and fades: the most over a
+    // whole tick, before the dump and again up to 10 s after its last proxy.
+    const auto mostOverATick = [&] {
+        long most = 0;
+        const double end = nowMs() + kTick;
+        QTimer sample;
+        QObject::connect(&sample, &QTimer::timeout, [&] { most = std::max(most, residentKb()); });
+        sample.start(50);
+        runEventsUntil([&] { return nowMs() >= end; }, -1);
+        return most;
+    };
+    runEventsUntil([] { return false; }, std::max(0, runningBefore - kTick));
+    const long before = mostOverATick();
+    long peak = before;
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout, [&] { peak = std::max(peak, residentKb()); });
+    sample.start(100);
+
+    intake::FSEvents watch(watched, kWatchLatency);
+    watch.setShowState([&] { return intake::FSEvents::ShowState {watched, longSide, kQuality}; });
+    watch.setView([&]() -> intake::FolderUpdateView* { return &view; });
+    if (!watch.Start()) return 1;
+    for (const QString& photo : photos) QFile::copy(photo, QDir(watched).filePath(QFileInfo(photo).fileName()));
+    const qsizetype all = view.proxies.size() + photos.size();
+    runEventsUntil([&] { return view.proxies.size() >= all; }, 600000);
+    runEventsUntil([&] { return nowMs() - view.lastArrival >= kAfter - kTick; }, 600000);
+    sample.stop();
+    const long after = mostOverATick();
+    std::printf("MEMORY before=%ld peak=%ld after=%ld proxies=%lld of %lld\n", before, peak, after,
+                static_cast<long long>(view.proxies.size()), static_cast<long long>(all));
+    return 0;
+}
+
+// Resident memory of a running show 10 s after a card dump's last proxy against before the dump,
+// at 1920x1080 and 3840x2160: what a dump used goes back when its pass ends. The show runs 20 s
+// before the dump, so that its own memory has settled; a quick run takes 1920x1080 after 3 s.
+void memoryAfterDumpFigure(const CardDump& dump, const QString& work, bool quick)
+{
+    constexpr long kTargetMb = 100;
+    const std::vector<QSize> screens = quick ? std::vector<QSize> {{1920, 1080}} : std::vector<QSize> {{1920, 1080}, {3840, 2160}};
+    for (const QSize screen : screens) {
+        const ProcessRun run = runProcess(QCoreApplication::applicationFilePath(),
+                                          {"dump-memory", dump.card, work, QString::number(screen.width()),
+                                           QString::number(screen.height()), QString::number(quick ? 3000 : 20000)}, false);
+        const QHash<QString, QString> figures = figuresOf(run.output, "MEMORY");
+        const long before = figures.value("before").toLong(), peak = figures.value("peak").toLong(),
+                   after = figures.value("after").toLong();
+        if (!run.ok || before == 0) {
+            reportLine("resident memory after a card dump: the show's process failed: " + run.output.trimmed());
+            continue;
+        }
+        const long more = (after - before) / 1024;
+        reportLine(QStringLiteral("resident memory 10 s after a %1-photo dump vs before it, %2x%3 show (proxies %4 wide): "
+                                  "%5 MB against %6 MB, %7 MB more (peak %8 MB; target at most %9 MB more: %10)")
+                       .arg(dump.count()).arg(screen.width()).arg(screen.height()).arg(screen.width())
+                       .arg(after / 1024).arg(before / 1024).arg(more).arg(peak / 1024).arg(kTargetMb)
+                       .arg(more <= kTargetMb ? QStringLiteral("met") : QStringLiteral("MISSED")));
+    }
 }
 
 // Links to the corpus's photos in the work folder: proxies go beside them, never into the corpus.
@@ -660,7 +896,9 @@ QString linkCorpus(const QString& source, const QString& work)
     return linked;
 }
 
-int runCommand(const QString& source, QString work, int dumpSize = 200)
+// A quick run (the CI run, among the tests) leaves out what would load the machine other work
+// shares, and takes the show's memory on one screen size only.
+int runCommand(const QString& source, QString work, int dumpSize = 200, bool quick = false)
 {
     QTemporaryDir tmp;
     if (work.isEmpty()) work = tmp.path();
@@ -675,9 +913,16 @@ int runCommand(const QString& source, QString work, int dumpSize = 200)
     QStringList candidates = intake::photosIn(linked).filter(QStringLiteral("rotated"));
     if (candidates.isEmpty()) candidates = intake::photosIn(linked);
     if (!candidates.isEmpty()) latencyFigure(candidates.first(), work);
+    if (!quick) {
+        if (!candidates.isEmpty()) busyArrivalFigure(candidates.first(), work);
+        busyDumpFigure(CardDump(intake::photosIn(linked), work, std::min(dumpSize, 100), "card-beside"));
+    } else {
+        reportLine("arrivals and card dumps beside busy processes: skipped, the machine is shared with other work");
+    }
     const CardDump dump(intake::photosIn(linked), work, dumpSize);
     cardDumpFigure(dump);
     gridDuringDumpFigure(dump, intake::proxyFolderOf(linked));
+    memoryAfterDumpFigure(dump, work, quick);
     return 0;
 }
 
@@ -690,6 +935,23 @@ int dumpCommand(const QString& source, const QString& work, int dumpSize)
     const CardDump dump(intake::photosIn(linked), work, dumpSize);
     cardDumpFigure(dump);
     gridDuringDumpFigure(dump, intake::proxyFolderOf(linked));
+    memoryAfterDumpFigure(dump, work, false);
+    return 0;
+}
+
+// The figures a worker priority rule decides: arrivals and dumps beside busy programs, and the
+// grid screen during a dump.
+int priorityCommand(const QString& source, const QString& work)
+{
+    QDir().mkpath(work);
+    const QString linked = linkCorpus(source, work);
+    intake::ThumbUpdate(kLongSide, kQuality).ProxyStart(linked);
+    QStringList candidates = intake::photosIn(linked).filter(QStringLiteral("rotated"));
+    if (candidates.isEmpty()) candidates = intake::photosIn(linked);
+    if (!candidates.isEmpty()) busyArrivalFigure(candidates.first(), work);
+    busyDumpFigure(CardDump(intake::photosIn(linked), work, 100, "card-beside"));
+    const CardDump dump(intake::photosIn(linked), work, 200);
+    gridDuringDumpFigure(dump, intake::proxyFolderOf(linked));
     return 0;
 }
 
@@ -700,7 +962,7 @@ int ciCommand()
     QDir().mkpath(corpus);
     writeBytes(corpus + "/landscape.jpg", platform::encodeJpeg(syntheticPhoto(4000, 3000, 1), 90));
     writeBytes(corpus + "/rotated-0.jpg", withOrientation6(platform::encodeJpeg(syntheticPhoto(3000, 2000, 2), 90)));
-    return runCommand(corpus, QDir(tmp.path()).filePath("work"), 24);
+    return runCommand(corpus, QDir(tmp.path()).filePath("work"), 24, true);
 }
 
 int makeRotatedCommand(const QString& corpus, int count)
@@ -730,6 +992,9 @@ int main(int argc, char** argv)
     if (command == "run" && args.size() >= 2) return runCommand(args[1], args.value(2));
     if (command == "make-rotated" && args.size() >= 2) return makeRotatedCommand(args[1], args.value(2, "3").toInt());
     if (command == "ci") return ciCommand();
+    if (command == "dump-memory" && args.size() >= 5)
+        return dumpMemoryCommand(args[1], args[2], QSize(args[3].toInt(), args[4].toInt()), args.value(5, "20000").toInt());
+    if (command == "priority" && args.size() >= 3) return priorityCommand(args[1], args[2]);
     if (command == "dump" && args.size() >= 3) return dumpCommand(args[1], args[2], args.value(3, "200").toInt());
     if (command == "screens" && args.size() >= 2) {
         screenFigures(args[1]);
