@@ -35,9 +35,10 @@ public:
     // How long the service is without a conversion before it gives their memory back: the passes
     // of one dump follow each other closer than that, and would only take it all again.
     static constexpr std::chrono::milliseconds kGiveBackAfter {1000};
-    // How many nice steps the workers after the first run below the show's thread. At 19 (the
-    // lowest priority) a dump beside eight busy programs got 1.5 % of a core; at 4 the show's
-    // thread still gets 70 % of a core it shares with one of them.
+    // How many nice steps the workers after the first run below the show's thread. At the lowest
+    // priority (19) a dump beside eight busy programs got 1.5 % of each core it shared with one;
+    // four steps below, it gets about 30 %, while the show's thread still gets 70 % of a core it
+    // shares with a worker.
     static constexpr int kBelowTheShow = 4;
 
     static ConversionService& shared();
