@@ -53,6 +53,7 @@ namespace {
 
 constexpr int kLongSide = 1400;
 constexpr int kQuality = 75;
+constexpr int kWatchLatency = 1000;
 
 QByteArray withOrientation6(const QByteArray& jpeg)
 {
@@ -461,9 +462,19 @@ struct LatencyView : intake::FolderUpdateView {
     void rescan() override { rescannedAt = nowMs(); }
 };
 
+// A show's folder watch on `watched`, reporting to `view` and building proxies of `longSide`;
+// started, or none when it could not start.
+std::unique_ptr<intake::FSEvents> showWatch(const QString& watched, intake::FolderUpdateView& view, int longSide = kLongSide)
+{
+    auto watch = std::make_unique<intake::FSEvents>(watched, kWatchLatency);
+    watch->setShowState([watched, longSide] { return intake::FSEvents::ShowState {watched, longSide, kQuality}; });
+    watch->setView([&view]() -> intake::FolderUpdateView* { return &view; });
+    if (!watch->Start()) return nullptr;
+    return watch;
+}
+
 void latencyFigure(const QString& photo, const QString& work)
 {
-    constexpr int kWatchLatency = 1000;
     // One proxy build of the same photo, alone.
     const QString single = QDir(work).filePath("single");
     double build = 0;
@@ -484,10 +495,8 @@ void latencyFigure(const QString& photo, const QString& work)
     // that ends the next arrival's wait early.
     QDir().mkpath(watched + "/proxy");
     LatencyView view;
-    intake::FSEvents watch(watched, kWatchLatency);
-    watch.setShowState([&] { return intake::FSEvents::ShowState {watched, kLongSide, kQuality}; });
-    watch.setView([&]() -> intake::FolderUpdateView* { return &view; });
-    if (!watch.Start()) {
+    const auto watch = showWatch(watched, view);
+    if (!watch) {
         reportLine("arrival latency: the folder watch did not start");
         return;
     }
@@ -529,8 +538,6 @@ struct CardDump {
     int count() const { return int(names.size()); }
 };
 
-constexpr int kWatchLatency = 1000;
-
 // What a card dump's folder reports do, as a show window would see them.
 struct DumpView : intake::FolderUpdateView {
     QString showFolder;
@@ -559,10 +566,8 @@ bool dumpCard(const CardDump& dump, DumpView& view)
     QDir(dump.watched).removeRecursively();
     QDir().mkpath(dump.watched + "/proxy");   // the show's folder was chosen before the dump
     view.showFolder = dump.watched + "/proxy";
-    intake::FSEvents watch(dump.watched, kWatchLatency);
-    watch.setShowState([&] { return intake::FSEvents::ShowState {dump.watched, kLongSide, kQuality}; });
-    watch.setView([&]() -> intake::FolderUpdateView* { return &view; });
-    if (!watch.Start()) return false;
+    const auto watch = showWatch(dump.watched, view);
+    if (!watch) return false;
     view.dumpStart = nowMs();
     for (const QString& name : dump.names) QFile::copy(QDir(dump.card).filePath(name), QDir(dump.watched).filePath(name));
     runEventsUntil([&] { return view.arrivals >= dump.count() && nowMs() - view.lastRescan > 3 * kWatchLatency; }, 300000);
@@ -657,10 +662,8 @@ void busyArrivalFigure(const QString& photo, const QString& work)
     const QString watched = QDir(work).filePath("watched-beside");
     QDir(watched).removeRecursively();
     QDir().mkpath(watched + "/proxy");
-    intake::FSEvents watch(watched, kWatchLatency);
-    watch.setShowState([&] { return intake::FSEvents::ShowState {watched, kLongSide, kQuality}; });
-    watch.setView([&]() -> intake::FolderUpdateView* { return &view; });
-    if (!watch.Start()) {
+    const auto watch = showWatch(watched, view);
+    if (!watch) {
         reportLine("arrival beside busy processes: the folder watch did not start");
         return;
     }
@@ -843,10 +846,8 @@ int dumpMemoryCommand(const QString& card, const QString& work, QSize screen, in
     QObject::connect(&sample, &QTimer::timeout, [&] { peak = std::max(peak, residentKb()); });
     sample.start(100);
 
-    intake::FSEvents watch(watched, kWatchLatency);
-    watch.setShowState([&] { return intake::FSEvents::ShowState {watched, longSide, kQuality}; });
-    watch.setView([&]() -> intake::FolderUpdateView* { return &view; });
-    if (!watch.Start()) return 1;
+    const auto watch = showWatch(watched, view, longSide);
+    if (!watch) return 1;
     for (const QString& photo : photos) QFile::copy(photo, QDir(watched).filePath(QFileInfo(photo).fileName()));
     const qsizetype all = view.proxies.size() + photos.size();
     runEventsUntil([&] { return view.proxies.size() >= all; }, 600000);
