@@ -504,8 +504,10 @@ TEST_F(Acceptance, TheOperatorsRoad)
     ASSERT_TRUE(hands->waitWindow("Thumbnail Image Settings", 30000)) << "the sheet is the window's title";
     shot("thumbnail-sheet");
     hands->key("Return");                       // Next, the default button
-    ASSERT_TRUE(hands->waitWindow(kFolderChooser)) << "the folder chooser opens";
-    QThread::msleep(300);
+    const auto chooser = hands->waitWindow(kFolderChooser);
+    ASSERT_TRUE(chooser) << "the folder chooser opens";
+    // What is typed goes to the window with the keys, however slowly the chooser takes them.
+    ASSERT_TRUE(waitFor([&] { return hands->focused() == chooser->id; }, 30000)) << "the chooser has the keys";
     shot("folder-chooser");
     hands->type(photos.path());
     hands->key("Return");
@@ -1062,8 +1064,9 @@ protected:
         clickOperator("PushButton1");
         ASSERT_TRUE(hands->waitWindow("Thumbnail Image Settings", 5000));
         hands->key("Return");
-        ASSERT_TRUE(hands->waitWindow(kFolderChooser));
-        QThread::msleep(300);
+        const auto chooser = hands->waitWindow(kFolderChooser);
+        ASSERT_TRUE(chooser);
+        ASSERT_TRUE(waitFor([&] { return hands->focused() == chooser->id; }, 30000)) << "the chooser has the keys";
         hands->type(folder);
         hands->key("Return");
         ASSERT_TRUE(hands->waitWindow("Slideshow Controls", 20000)) << "the folder is chosen";
