@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QString>
+#include <utility>
 
 #include "grids/AddRowGrid.h"
 #include "grids/TwoUpGrid.h"
@@ -266,11 +267,15 @@ void SlideShowWindow::getnext(int step)
 {
     if (files.empty()) return;
     const int upper = static_cast<int>(files.size()) - 1;
+    emptyStep_ = false;
     // A photo that cannot be composed (gone, or not decodable) is passed over in the step's
     // direction, at most once round the list.
     for (int tries = 0; tries <= upper; ++tries) {
         index = tries == 0 ? steppedTo(step) : steppedIndex(index, step < 0 ? -1 : 1, upper);
-        if (files[static_cast<size_t>(index)].isNull()) return;
+        if (files[static_cast<size_t>(index)].isNull()) {
+            emptyStep_ = true;
+            return;
+        }
         const Picture previous = buf ? buf : HoldingImagePic;
         const int from = index;
         const Picture composed = MakeGrid();
@@ -362,7 +367,10 @@ void SlideShowWindow::showcurrent()
 {
     // A step on an empty list has nothing to show: the holding picture stays as it is.
     if (files.empty()) return;
-    if (buf) {
+    // A step onto the empty entry made nothing new: the screen on show stays as it is, a fade
+    // under way goes on, and no fade from the screen before is played again.
+    const bool nothingNew = std::exchange(emptyStep_, false);
+    if (buf && !nothingNew) {
         if (p) CommandWindowUpdate(p);
         if (!LastImage) {
             LastImage = FinalImage = HoldingImagePic ? HoldingImagePic : PrefsModule::PellucarteHoldingPage;

@@ -65,14 +65,16 @@ public:
     // timer is left as it is.
     void changeShowFolder(const platform::FolderItem& folder);
     // Moves the index by step and composes the screen there: a step back on a grid shows the screen
-    // before the current one. A step on an empty list does nothing.
+    // before the current one. A step on an empty list does nothing; one onto the empty entry
+    // composes nothing, and the showcurrent after it leaves the screen on show as it is.
     void getnext(int step);
     // The screen of the current step by the set's images per row; none when nothing could be composed.
     platform::Picture MakeGrid();
     platform::Picture OneUpGrid();
     platform::Picture TwoUpGrid();
     platform::Picture AddRowGrid();
-    // Shows the screen just composed: preview, cross-fade, hidden pointer.
+    // Shows the screen just composed: preview, cross-fade, hidden pointer. After a step onto the
+    // empty entry only the pointer is hidden.
     void showcurrent();
     void movetoscreen(const std::optional<platform::ScreenRect>& screen, int flag);
     // The feature screen of the first new arrival, which leaves the list first; arrivals that do
@@ -141,6 +143,7 @@ private:
     // What the screen on show was made of, so that it can be made again for another screen size.
     enum class Made { Nothing, Step, Feature, Holding } made_ = Made::Nothing;
     int madeFrom_ = 0;                // the index the step's screen starts at
+    bool emptyStep_ = false;          // the last step landed on the empty entry, not yet shown
     std::string madeFeature_;         // the featured arrival's proxy
 };
 

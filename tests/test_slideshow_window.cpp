@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -260,6 +261,126 @@ TEST_F(ShowWindowTest, TicksWalkThePhotosAndPassTheEmptyEntryOnce)
     }
 }
 
+namespace {
+
+// What the canvas paints now, at the window's pixels.
+QImage painted(class SlideShowWindow& w) { return w.Canvas1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The screen the show heads for, as the canvas paints it.
+QImage heading(class SlideShowWindow& w)
+{
+    return w.buf.image().copy(0, 0, w.Canvas1->width(), w.Canvas1->height()).convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether every pixel of `now` lies between the same pixel of `before` and of `target` in each
+// channel, give or take the blend's rounding: the picture went on toward the target, nowhere else.
+bool wentToward(const QImage& before, const QImage& now, const QImage& target)
+{
+    if (before.size() != now.size() || now.size() != target.size()) return false;
+    for (int y = 0; y < now.height(); ++y) {
+        const auto* b = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* n = reinterpret_cast<const QRgb*>(now.constScanLine(y));
+        const auto* t = reinterpret_cast<const QRgb*>(target.constScanLine(y));
+        for (int x = 0; x < now.width(); ++x)
+            for (int shift : {16, 8, 0}) {   // red, green, blue
+                auto channel = [shift](QRgb pixel) { return int(pixel >> shift) & 0xff; };
+                const int from = channel(b[x]), to = channel(t[x]), shown = channel(n[x]);
+                if (shown < std::min(from, to) - 1 || shown > std::max(from, to) + 1) return false;
+            }
+    }
+    return true;
+}
+
+}
+
+// At the wrap the audience sees the screen on show stay, then fade to the next one: never the
+// screen before it again. The step onto the list's empty entry (the tick or the right arrow after
+// the last screen, the left arrow from the first one on a one-photo look) leaves the picture as it
+// is, and a fade still under way goes on to its end; on a grid the first left arrow goes straight
+// to the last page. Every frame the canvas paints lies between the frame before and the screen the
+// show heads for.
+TEST_F(ShowWindowTest, TheWrapShowsTheScreenOnShowOrTheNextNeverTheOneBefore)
+{
+    enum class Step { Tick, Right, Left };
+    const struct {
+        const char* name;
+        int columns;
+        int photos;
+    } looks[] = {{"one photo", 1, 3}, {"rows of three: pages 1-3, 4-6, 7", 3, 7}};
+    int listed = 0;
+    for (const auto& look : looks) {
+        SettingsRow row = oneUpSet(look.name);
+        row.Columns = look.columns;
+        addSet(row);
+        panel.names[1] = look.name;
+        addPhotos(look.photos - listed, listed + 1);
+        listed = look.photos;
+
+        for (Step step : {Step::Tick, Step::Right, Step::Left})
+            for (bool halfDone : {false, true}) {
+                const char* stepName = step == Step::Tick ? "tick" : step == Step::Right ? "right arrow" : "left arrow";
+                SCOPED_TRACE(std::string(look.name) + ", " + stepName + (halfDone ? ", the fade half done" : ", the fade over"));
+                class SlideShowWindow& w = started();
+                w.Timer1->setMode(0);   // the test takes every step itself
+                finishFade(w);
+                const int upper = look.photos;
+                auto take = [&](Step s) {
+                    if (s == Step::Tick) {
+                        w.Timer1_Action();
+                        return;
+                    }
+                    QKeyEvent press(QEvent::KeyPress, s == Step::Right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+                    QCoreApplication::sendEvent(&w, &press);
+                };
+
+                // To the screen before the wrap, the last one or (from the second) the first one.
+                if (step == Step::Left) {
+                    w.Timer1_Action();
+                    finishFade(w);
+                    take(Step::Left);
+                } else {
+                    while (w.index < upper) {
+                        w.Timer1_Action();
+                        if (w.index < upper) finishFade(w);
+                    }
+                }
+                for (int frame = 0; frame < (halfDone ? 5 : 11); ++frame) w.TransitionTImer_Action();
+                ASSERT_EQ(w.TransitionTImer->Mode() != 0, halfDone);
+                const Picture onShow = w.buf;
+
+                QImage frame = painted(w);
+                // Paints the frames of the fade that runs, to its end.
+                auto watchFrames = [&](const char* after) {
+                    const QImage target = heading(w);
+                    for (int shot = 0;; ++shot) {
+                        const QImage next = painted(w);
+                        EXPECT_TRUE(wentToward(frame, next, target)) << after << ", frame " << shot;
+                        frame = next;
+                        if (w.TransitionTImer->Mode() == 0 || shot > 20) break;
+                        w.TransitionTImer_Action();
+                    }
+                    EXPECT_TRUE(wentToward(target, frame, target)) << after << ": the screen it heads for at the end";
+                };
+
+                take(step);
+                if (step == Step::Left && look.columns != 1) {
+                    EXPECT_GE(w.index, upper) << "the last page";
+                    watchFrames("the first left arrow");
+                } else {
+                    EXPECT_EQ(w.index, 0) << "the empty entry";
+                    EXPECT_EQ(w.buf.image().cacheKey(), onShow.image().cacheKey());
+                    watchFrames("the step onto the empty entry");
+                    take(step);
+                    EXPECT_NE(w.index, 0);
+                    EXPECT_NE(w.buf.image().cacheKey(), onShow.image().cacheKey()) << "one step per pass";
+                    watchFrames("the step after it");
+                }
+                w.Close();
+                testsupport::runEventsFor(1);
+            }
+    }
+}
+
 TEST_F(ShowWindowTest, RescanDropsTheEmptyEntryKeepsTheIndexAndPlaysAgain)
 {
     addPhotos(3);
@@ -492,7 +613,7 @@ TEST_F(ShowWindowTest, ScreenSizeChangeMidShowFadesWithoutGoingBlank)
 
 TEST_F(ShowWindowTest, CrossFadeShowsOneFramePerShotOfItsThirtyMillisecondTimer)
 {
-    addPhotos(3);
+    addPhotos(4);   // the step halfway through a fade below is a photo, not the empty entry
     class SlideShowWindow& w = started();
     finishFade(w);
     const Picture older = w.buf;
