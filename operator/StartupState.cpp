@@ -212,7 +212,7 @@ void CommandWindow::LoadStartUp()
     // A start lets the operator window come forward, and the operator may use it before the
     // restore ends: a Stop clicked then must not leave the controls hidden.
     auto* input = new RestoreInput(*this);
-    std::vector<int> started;
+    std::vector<int> tried;
     auto start = [&](int show) {
         ShowPanel& p = panel(show);
         p.StartSlideshowBtn->setEnabled(true);
@@ -220,8 +220,7 @@ void CommandWindow::LoadStartUp()
         if (!hasProxyItem(sourceOf(show))) show == 1 ? AutoStartProxyCheck1() : AutoStartProxyCheck2();
         watchedFolder(show) = sourceOf(show);
         show == 1 ? StartSlide1() : StartSlide2();
-        // A start that failed has shown its message; it takes no part in the decision below.
-        if (showRunning(show)) started.push_back(show);
+        tried.push_back(show);
     };
 
     auto startComplete = [&] {
@@ -234,10 +233,11 @@ void CommandWindow::LoadStartUp()
     };
     startComplete();
 
-    // The shows take the operator window's place only when every one the restore started still
-    // runs and the operator has left the window alone meanwhile.
-    const bool allRun = std::all_of(started.begin(), started.end(), [](int show) { return showRunning(show); });
-    if (started.empty() || !allRun || input->used()) {
+    // The shows take the operator window's place only when every one the restore tried to start
+    // runs now and the operator has left the window alone meanwhile. A start that failed, or a show
+    // that stopped on its own, would otherwise leave a dark monitor and no controls in view.
+    const bool allRun = std::all_of(tried.begin(), tried.end(), [](int show) { return showRunning(show); });
+    if (tried.empty() || !allRun || input->used()) {
         delete input;
         return;
     }

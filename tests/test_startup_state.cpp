@@ -360,11 +360,16 @@ TEST_F(StartupStateTest, RestoreFillsThePanelsAndStartsCompleteShows)
         {"a saved set that is gone: the start fails and the operator window stays",
          {"Deleted", "one", "4", "Monitor 2", "False"}, {}, {"There is a problem reading your settings."},
          {"one", "Select Slideshow Settings...", "4", "Monitor 2", false, 0, 75}, untouched, true},
-        {"show 1's set gone, show 2 starts: the window steps aside for show 2",
+        {"show 1's set gone, show 2 starts: the operator window stays, show 1's monitor is dark",
          {"Deleted", "one", "4", "Monitor 2", "False"}, {"Beta", "two", "6", "Monitor 1", "False"},
          {"There is a problem reading your settings."},
          {"one", "Select Slideshow Settings...", "4", "Monitor 2", false, 0, 75},
-         {"two", "Beta", "6", "Monitor 1", false, 6000, 100}, false},
+         {"two", "Beta", "6", "Monitor 1", false, 6000, 100}, true},
+        {"show 2's set gone, show 1 starts: the operator window stays",
+         {"Alpha", "one", "4", "Monitor 2", "False"}, {"Deleted", "two", "6", "Monitor 1", "False"},
+         {"There is a problem reading your settings."},
+         {"one", "Alpha", "4", "Monitor 2", false, 4000, 75},
+         {"two", "Select Slideshow Settings...", "6", "Monitor 1", false, 0, 100}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -532,4 +537,31 @@ TEST_F(StartupStateTest, TheOperatorWindowStaysForAnOperatorWhoUsedItDuringTheRe
         EXPECT_EQ(Items::SlideShow1Running, c.show2Runs);
         EXPECT_EQ(w.Visible(), c.operatorVisible);
     }
+}
+
+// A show the restore started that stops before the restore ends without a click or a key from the
+// operator (the window system closes its window as the other show starts) keeps the operator window
+// in view, as a start that failed does: nothing else would tell the operator that a monitor is dark.
+TEST_F(StartupStateTest, TheOperatorWindowStaysWhenAShowStopsDuringTheRestoreOnItsOwn)
+{
+    writeStartupRow({"Alpha", "one", "4", "Monitor 2", "False"}, {"Beta", "two", "6", "Monitor 1", "False"});
+    bool closed = false;
+    OnEvent opening(QEvent::Show, [&](QObject* target) {
+        auto* show = dynamic_cast<class SlideShowWindow*>(target);
+        if (closed || !show || show->show() != 2) return;
+        class SlideShowWindow* first = SlideShowWindowIfOpen(1);
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(Items::SlideShowRunning) << "show 1 had started";
+        ASSERT_NE(first->windowHandle(), nullptr);
+        first->windowHandle()->close();
+        closed = true;
+    });
+    class CommandWindow& w = testsupport::freshCommandWindow();
+    ASSERT_TRUE(closed);
+
+    EXPECT_FALSE(Items::SlideShowRunning);
+    EXPECT_TRUE(Items::SlideShow1Running);
+    EXPECT_EQ(w.StartSlideshowBtn->Caption(), "Start");
+    EXPECT_TRUE(MessageBoxScript::shownTexts().empty());
+    EXPECT_TRUE(w.Visible());
 }
