@@ -56,6 +56,10 @@ int WaitForOtherSettingsMove(platform::LockFile& lock, const platform::FolderIte
         QTimer::singleShot(TryEveryMs, &pause, &QEventLoop::quit);
         pause.exec();
     }
-    if (note) note->Close();
+    if (note) {
+        note->Close();
+        // Gone from the screen now, not only once the start has reached the event loop.
+        QCoreApplication::processEvents();
+    }
     return code;
 }
