@@ -1,5 +1,6 @@
 #include "platform/ProcessMark.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <vector>

@@ -98,7 +98,7 @@ bool app::FolderCheck()
     // goes only then; a failed move leaves both as they were, to be tried at the next start.
     // One move at a time: a copy of the program started meanwhile waits, then finds the move done.
     platform::LockFile lock(documents.Child("." + prefs.Name() + ".lock").AbsolutePath());
-    int code = lock.take(false);
+    int code = lock.take();
     if (code == EWOULDBLOCK) code = WaitForOtherSettingsMove(lock, prefs);
     if (code != 0)
         qWarning("The settings move could not be locked (%s); it goes on without the lock.", std::strerror(code));

@@ -47,7 +47,7 @@ int WaitForOtherSettingsMove(platform::LockFile& lock, const platform::FolderIte
     waited.start();
     SettingsMoveWait* note = nullptr;
     int code;
-    while ((code = lock.take(false)) == EWOULDBLOCK) {
+    while ((code = lock.take()) == EWOULDBLOCK) {
         if (!note && waited.elapsed() >= NoteAfterMs && qobject_cast<QApplication*>(QCoreApplication::instance())) {
             note = new SettingsMoveWait(settingsFolder);
             note->open();
