@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -25,6 +26,7 @@
 #include "platform/PushButton.h"
 #include "platform/Screens.h"
 #include "platform/TextField.h"
+#include "platform/TextOutputStream.h"
 #include "platform/Timer.h"
 #include "platform/UpDownArrows.h"
 #include "settings/Items.h"
@@ -201,6 +203,7 @@ void CommandWindow::createControls()
     BtnToggle1 = new platform::Timer(this, 0, 10);
     OpenPrefs = new platform::Timer(this, 0, 100);
     OpenWizard = new platform::Timer(this, 0, 100);
+    SettingsRetry = new platform::Timer(this, 0, 1000);
 
     panel1_ = {1, GroupBox1, PreviewCanvas, SlideSpeedText, SlideSpeedArrows, MonitorPop, PrevBtn, Playbtn, NextBtn,
                SlideshowGroup, StaticText2, DirectoryNameText, PushButton1, SettingsPop, StartSlideshowBtn, Portrait1,
@@ -243,6 +246,7 @@ void CommandWindow::bindHandlers()
         painter.drawImage(0, 0, preview);
     };
     SettingsPop2->onOpen = [this] { PopulateSettingsList(); };
+    SettingsRetry->Action = [this] { refillSettingsLists(false); };
     MonitorPop1->onOpen = [this] { addMonitorRows(MonitorPop1, platform::ScreenCount()); };
     platform::OnScreensChanged(this, [this] { ScreensChanged(); });
     PushButton1->onAction = [] { intake::openThumbnailSheet(1); };
@@ -362,18 +366,32 @@ void CommandWindow::SizerToggleTimer_Action()
 
 void CommandWindow::PopulateSettingsList()
 {
+    // A lock that already kept the sets out does not hold the window up again: the retry waits.
+    refillSettingsLists(!setsLocked_);
+}
+
+void CommandWindow::refillSettingsLists(bool waitForLock)
+{
+    std::optional<platform::RecordSet> rows;
+    bool locked = false;
+    if (PrefsModule::PelSettingsDB) {
+        platform::Database& db = *PrefsModule::PelSettingsDB;
+        const int wait = db.lockWait();
+        if (!waitForLock) db.setLockWait(0);
+        rows = db.SQLSelect("SELECT ID, SettingsName FROM Setup");
+        db.setLockWait(wait);
+        locked = !rows && db.Locked();
+        if (!rows && !locked) qWarning("The settings sets could not be listed: %s", db.ErrorMessage().c_str());
+    }
+    // Still locked: the lists stay as the lock left them.
+    if (locked && setsLocked_) return;
+
     // A refill after an edit must not take a running show's set from its panel: the panel, the
     // show and the saved start-up state would no longer agree.
     const std::string keep1 = chosenSetId_[0], keep2 = chosenSetId_[1];
     SettingsPop->DeleteAllRows();
     SettingsPop2->DeleteAllRows();
     setIds_.clear();
-    std::optional<platform::RecordSet> rows;
-    if (PrefsModule::PelSettingsDB) {
-        rows = PrefsModule::PelSettingsDB->SQLSelect("SELECT ID, SettingsName FROM Setup");
-        if (!rows)
-            qWarning("The settings sets could not be listed: %s", PrefsModule::PelSettingsDB->ErrorMessage().c_str());
-    }
     SettingsPop->AddRow(kSetsPlaceholder);
     SettingsPop2->AddRow(kSetsPlaceholder);
     if (rows && !rows->Eof()) {
@@ -393,6 +411,17 @@ void CommandWindow::PopulateSettingsList()
     }
     SettingsPop->setListIndex(rowOfSet(keep1));
     SettingsPop2->setListIndex(rowOfSet(keep2));
+
+    setsLocked_ = locked;
+    SettingsRetry->setMode(locked ? 2 : 0);
+    // Empty lists would look as if every set were lost. Said once the window is up, over it.
+    if (locked)
+        QTimer::singleShot(0, this, [] {
+            platform::MsgBox(std::string("Another program is using your settings file, so your slideshow settings "
+                                         "cannot be listed yet.") +
+                             platform::EndOfLine + platform::EndOfLine +
+                             "They appear in the lists as soon as the file is free.");
+        });
 }
 
 // The lists' row of the set with this ID; the first row for none or a set no longer listed.

@@ -108,6 +108,7 @@ public:
     platform::Timer* BtnToggle1 = nullptr;
     platform::Timer* OpenPrefs = nullptr;
     platform::Timer* OpenWizard = nullptr;
+    platform::Timer* SettingsRetry = nullptr;            // the lists, while a lock kept them from the sets
 
     // A show's panel (show 1 or 2), monitor number and show folder.
     ShowPanel& panel(int show) { return show == 2 ? panel2_ : panel1_; }
@@ -117,7 +118,9 @@ public:
     platform::Control* control(const std::string& name) const;
 
     // Refills both settings-set lists from the settings database. Each list stays on the set it
-    // showed while that set is still stored, else it goes to its first row.
+    // showed while that set is still stored, else it goes to its first row. When another program's
+    // lock keeps the sets from being read, the operator is told once, and the lists are filled
+    // as soon as the sets can be read.
     void PopulateSettingsList();
 
     // The name of the set the panel's show is on: its list's last chosen set, by ID, under its
@@ -193,6 +196,7 @@ private:
     void panelStopped(int show);
     bool startReady(int show);
     int rowOfSet(const std::string& id) const;
+    void refillSettingsLists(bool waitForLock);
     void applyStartRule(int show);
     void placeAnchored();
     void moveShow(int show, int monitor);
@@ -205,6 +209,7 @@ private:
     // set each panel last chose ("" for none), so that a refill can find it again.
     std::vector<std::string> setIds_;
     std::string chosenSetId_[2];
+    bool setsLocked_ = false;   // the last refill met another program's lock
     // The screens the monitor rows were made from, and the monitor each list named that is now
     // unplugged.
     std::vector<platform::ScreenIdentity> listedScreens_;

@@ -85,6 +85,18 @@ void Database::setBusyTimeout(int milliseconds) { busyTimeoutMs = std::max(0, mi
 
 int Database::busyTimeout() { return busyTimeoutMs; }
 
+void Database::setLockWait(int milliseconds)
+{
+    lockWaitMs_ = std::max(0, milliseconds);
+    if (db_) sqlite3_busy_timeout(db_, lockWaitMs_);
+}
+
+bool Database::Locked() const
+{
+    const int primary = errorCode_ & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 void Database::Close()
 {
     if (db_) sqlite3_close_v2(db_);
@@ -127,7 +139,8 @@ bool Database::open(int flags)
         Close();
         return false;
     }
-    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    lockWaitMs_ = busyTimeoutMs;
+    sqlite3_busy_timeout(db_, lockWaitMs_);
     if (key_ && sqlite3_key(db_, key_->data(), static_cast<int>(key_->size())) != SQLITE_OK) {
         failFromDb();
         Close();

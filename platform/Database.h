@@ -45,6 +45,9 @@ public:
     // database browser) before an operation fails with "database is locked".
     static void setBusyTimeout(int milliseconds);
     static int busyTimeout();
+    // How long this connection waits for a lock from now on (it opened with busyTimeout()).
+    void setLockWait(int milliseconds);
+    int lockWait() const { return lockWaitMs_; }
 
     // Runs the statements of sql; parameters ("?") are bound in order and are allowed only
     // when sql holds a single statement.
@@ -59,6 +62,8 @@ public:
 
     // The last failure: its SQLite result code and message; Error() is false after a success.
     bool Error() const { return errorCode_ != 0; }
+    // The last failure was another connection's lock that did not go within the wait.
+    bool Locked() const;
     int ErrorCode() const { return errorCode_; }
     const std::string& ErrorMessage() const { return errorMessage_; }
 
@@ -77,6 +82,7 @@ private:
     std::string file_;
     std::optional<std::string> key_;
     sqlite3* db_ = nullptr;
+    int lockWaitMs_ = 0;
     int errorCode_ = 0;
     std::string errorMessage_;
 };

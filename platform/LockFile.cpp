@@ -8,14 +8,14 @@
 
 namespace platform {
 
-int LockFile::take(bool wait)
+int LockFile::take()
 {
     if (held()) return 0;
     for (;;) {
         const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
         if (fd < 0) return errno;
         int error = 0;
-        while (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR) continue;
             error = errno;
             break;

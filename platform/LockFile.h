@@ -13,10 +13,10 @@ public:
     LockFile(const LockFile&) = delete;
     LockFile& operator=(const LockFile&) = delete;
 
-    // Takes the lock, waiting for another holder when wait is true. Returns 0 once held, EWOULDBLOCK
-    // when another holds it and wait is false, else the system's error number (a folder that
-    // cannot take the file, a file system without locks).
-    int take(bool wait);
+    // Takes the lock unless another holds it, without waiting. Returns 0 once held, EWOULDBLOCK
+    // when another holds it, else the system's error number (a folder that cannot take the file, a
+    // file system without locks).
+    int take();
     bool held() const { return fd_ >= 0; }
     void release();
 

@@ -1,11 +1,15 @@
 #include "settings/Items.h"
 
+#include "platform/ProcessMark.h"
+
 #include <QtGlobal>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <random>
 #include <unistd.h>
@@ -90,10 +94,14 @@ platform::FolderItem claimCopyFolder(const platform::FolderItem& destination, st
     std::random_device seed;
     std::mt19937_64 random(seed());
     int code = 0;
+    // Whose copy it is, so that a later start can tell whether it is still being written; where
+    // the system does not say, the random part alone keeps copies apart.
+    const std::string mark = platform::CurrentProcessMark();
+    const std::string name = unfinishedName(destination) + "-" + (mark.empty() ? "" : mark + "-");
     for (int attempt = 0; attempt < 16; ++attempt) {
         char suffix[17];
         std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-        const platform::FolderItem folder = destination.Parent().Child(unfinishedName(destination) + "-" + suffix);
+        const platform::FolderItem folder = destination.Parent().Child(name + suffix);
         if (folder.CreateAsFolder()) return folder;
         code = folder.LastErrorCode();
         if (code != EEXIST) break;
@@ -124,9 +132,43 @@ int syncCopy(const platform::FolderItem& copy)
     return syncFolder(copy.AbsolutePath());
 }
 
+// Nothing in the tree of item (itself included, links not followed) was changed for that long: a
+// copy under way changes it all the time.
+bool untouchedFor(const platform::FolderItem& item, std::chrono::seconds age)
+{
+    namespace fs = std::filesystem;
+    const auto before = std::chrono::system_clock::now() - age;
+    auto untouched = [&](const fs::path& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0 && std::chrono::system_clock::from_time_t(st.st_mtime) < before;
+    };
+    if (!untouched(item.AbsolutePath())) return false;
+    if (item.isLink() || !item.Directory()) return true;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(item.AbsolutePath(), ec), end; !ec && it != end; it.increment(ec))
+        if (!untouched(it->path())) return false;
+    return !ec;
 }
 
-bool RemoveUnfinishedCopies(const platform::FolderItem& destination, std::string* failure)
+// Whether an unfinished copy (named base, "-", its maker's mark, "-", a random part) is nobody's
+// copy under way. Its maker's mark says so while that process runs or plainly ended; a copy whose
+// maker cannot be told (another machine, an older name without a mark) is taken for one under
+// way, unless the caller holds the move's lock or nothing in it changed for a day.
+bool mayRemove(const platform::FolderItem& item, const std::string& base, bool moveLocked)
+{
+    const std::string rest = item.Name().size() > base.size() ? item.Name().substr(base.size() + 1) : std::string();
+    const size_t dash = rest.rfind('-');
+    switch (platform::StateOfMarkedProcess(dash == std::string::npos ? std::string() : rest.substr(0, dash))) {
+    case platform::MarkedProcess::Running: return false;
+    case platform::MarkedProcess::Gone: return true;
+    case platform::MarkedProcess::Unknown: break;
+    }
+    return moveLocked || untouchedFor(item, std::chrono::hours(24));
+}
+
+}
+
+void RemoveUnfinishedCopies(const platform::FolderItem& destination, bool moveLocked)
 {
     const platform::FolderItem parent = destination.Parent();
     const std::string name = unfinishedName(destination);
@@ -134,13 +176,13 @@ bool RemoveUnfinishedCopies(const platform::FolderItem& destination, std::string
     const int count = parent.Count();
     for (int i = 1; i <= count; ++i) {
         const platform::FolderItem item = parent.TrueItem(i);
-        if (item.Name() == name || item.Name().rfind(name + "-", 0) == 0) unfinished.push_back(item);
+        if ((item.Name() == name || item.Name().rfind(name + "-", 0) == 0) && mayRemove(item, name, moveLocked))
+            unfinished.push_back(item);
     }
-    bool removed = true;
     for (const platform::FolderItem& item : unfinished)
         if (const int32_t code = removeItem(item))
-            removed = failed(failure, "The unfinished copy " + quoted(item.AbsolutePath()) + " could not be removed", code);
-    return removed;
+            qWarning("The unfinished copy \"%s\" could not be removed: %s.", item.AbsolutePath().c_str(),
+                     std::strerror(code));
 }
 
 bool CopyFolderWhole(const platform::FolderItem& source, const platform::FolderItem& destination, std::string* failure)

@@ -37,10 +37,11 @@ bool MoveFiles(const platform::FolderItem& source, const platform::FolderItem& d
 // nothing of this copy is left, and failure says what failed, with the system's reason.
 bool CopyFolderWhole(const platform::FolderItem& source, const platform::FolderItem& destination, std::string* failure);
 
-// Removes what copies into destination that were cut off (a crash, a kill) left beside it. Only for
-// a caller that knows no such copy is under way; false, with the reason in failure, when one
-// could not be removed.
-bool RemoveUnfinishedCopies(const platform::FolderItem& destination, std::string* failure);
+// Removes what copies into destination that were cut off (a crash, a kill, a power cut) left beside
+// it, never a copy that a running process still writes. A copy whose maker cannot be told is
+// removed only when the caller holds the move's lock (moveLocked) or when it lay untouched for a
+// day. One that cannot be removed gets a log line and stays.
+void RemoveUnfinishedCopies(const platform::FolderItem& destination, bool moveLocked);
 
 // Deletes folder with everything in it: at each level the files (links as themselves) first, then
 // the sub-folders, then the folder itself when nothing failed. Returns 0, or the first error code

@@ -12,6 +12,7 @@
 #include "settings/PrefsModule.h"
 #include "shell/AutoUpdater.h"
 #include "shell/ErrorLog.h"
+#include "shell/SettingsMoveWait.h"
 
 #include <QDateTime>
 
@@ -80,7 +81,11 @@ bool app::FolderCheck()
         return false;
     }
     const platform::FolderItem prefs = documents.Child("Pellucarte Prefs");
-    if (prefs.Exists()) return true;
+    if (prefs.Exists()) {
+        // A move cut off at an earlier start, where no lock could be had, may have left its copy.
+        Items::RemoveUnfinishedCopies(prefs, false);
+        return true;
+    }
 
     const platform::FolderItem old = platform::PreferencesFolder().Child("Pellucarte Prefs");
     if (old.isNull() || !old.Directory()) {
@@ -93,28 +98,25 @@ bool app::FolderCheck()
     // goes only then; a failed move leaves both as they were, to be tried at the next start.
     // One move at a time: a copy of the program started meanwhile waits, then finds the move done.
     platform::LockFile lock(documents.Child("." + prefs.Name() + ".lock").AbsolutePath());
-    int code = lock.take(false);
-    if (code == EWOULDBLOCK) {
-        qWarning("Another copy of the program is moving the settings to \"%s\"; this one waits for it.",
-                 prefs.AbsolutePath().c_str());
-        code = lock.take(true);
-    }
+    int code = lock.take();
+    if (code == EWOULDBLOCK) code = WaitForOtherSettingsMove(lock, prefs);
     if (code != 0)
         qWarning("The settings move could not be locked (%s); it goes on without the lock.", std::strerror(code));
     if (prefs.Exists()) return true;
+    Items::RemoveUnfinishedCopies(prefs, lock.held());
     std::string failure;
-    // Without the lock another copy may be under way: what looks unfinished may be its copy.
-    const bool cleared = !lock.held() || Items::RemoveUnfinishedCopies(prefs, &failure);
-    if (!cleared || !Items::CopyFolderWhole(old, prefs, &failure)) {
-        // Only a copy that went on without the lock can have put its own folder in place first.
-        if (prefs.Directory()) return true;
-        const std::string E = platform::EndOfLine;
-        platform::MsgBox("Your settings could not be moved to " + quoted(prefs.AbsolutePath()) + "." + E + E + failure + E + E +
-                         "They are still in " + quoted(old.AbsolutePath()) + "; the move is tried again at the next start.");
-        return false;
+    if (Items::CopyFolderWhole(old, prefs, &failure)) {
+        Items::DeleteEntireFolder(old, false);
+        return true;
     }
-    Items::DeleteEntireFolder(old, false);
-    return true;
+    // Copies started meanwhile go on while the message waits for an answer.
+    lock.release();
+    // Only a copy that went on without the lock can have put its own folder in place first.
+    if (prefs.Directory()) return true;
+    const std::string E = platform::EndOfLine;
+    platform::MsgBox("Your settings could not be moved to " + quoted(prefs.AbsolutePath()) + "." + E + E + failure + E + E +
+                     "They are still in " + quoted(old.AbsolutePath()) + "; the move is tried again at the next start.");
+    return false;
 }
 
 bool app::CheckPoint()

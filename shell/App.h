@@ -32,8 +32,9 @@ public:
 
     // Makes sure Documents/"Pellucarte Prefs" exists; when it had to be made, carries an older one
     // over from the preferences folder and deletes that one only when all of it was copied. Another
-    // copy of the program moving the settings meanwhile is waited for.
-    // False when there is no Documents folder (the message has been shown).
+    // copy of the program moving the settings meanwhile is waited for, with a window saying so.
+    // What cut-off moves left beside the folder is removed once nobody writes it.
+    // False when there is no Documents folder or the move failed (the message has been shown).
     bool FolderCheck();
 
     // Reads the About, splash and badge pictures from the encrypted resource database "checker" of

@@ -5,6 +5,7 @@
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
 #include "platform/Png.h"
+#include "platform/ProcessMark.h"
 #include "platform/SystemInfo.h"
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
@@ -27,6 +28,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -498,13 +501,15 @@ void expectMovedWhole(const std::vector<SettingsRow>& sets, const std::string& w
 
 // A start of the program as far as its settings folder, in a process of its own (see
 // helpers/settings_move.cpp): it pauses in the middle of copying the settings database until
-// it is let go on.
+// it is let go on, and a message box it shows waits for an answer.
 class MovingStart {
 public:
-    MovingStart(const std::string& name, const fs::path& marks) : name_(name), marks_(marks)
+    MovingStart(const std::string& name, const fs::path& marks, const QStringList& options = {})
+        : name_(name), marks_(marks)
     {
         process_.setStandardErrorFile(QString::fromStdString((marks / (name + ".log")).string()));
-        process_.start(PEL_SETTINGS_MOVE, {QString::fromStdString(name), QString::fromStdString(marks.string())});
+        process_.start(PEL_SETTINGS_MOVE,
+                       QStringList{QString::fromStdString(name), QString::fromStdString(marks.string())} + options);
     }
     ~MovingStart()
     {
@@ -532,12 +537,19 @@ public:
         return process_.exitCode();
     }
     std::string log() const { return readFile(marks_ / (name_ + ".log")); }
+    // The texts of its windows on screen now.
+    std::string screen() const { return readFile(marks_ / (name_ + ".screen")); }
+    // The text of the message box it waits on; "" while none is up.
+    std::string box() const { return fs::exists(marks_ / (name_ + ".answer")) ? "" : readFile(marks_ / (name_ + ".box")); }
+    void answer() { writeFile(marks_ / (name_ + ".answer"), ""); }
 
 private:
     std::string name_;
     fs::path marks_;
     QProcess process_;
 };
+
+const std::string WaitingNote = "Another copy of Pellucarte is moving your settings to";
 
 // A slow first start (a large database) invites a second double-click: two copies start the move
 // on one home at once. One copy moves the settings while the other waits, whatever happens to the
@@ -586,6 +598,9 @@ TEST_F(AppTest, TwoCopiesStartedAtOnceMoveTheSettingsOnceAndWhole)
             if (other.get() == first) continue;
             EXPECT_FALSE(other->paused()) << c.what << ": two copies copied at once";
             EXPECT_TRUE(other->waiting()) << c.what << ": " << other->log();
+            // Not a black screen: after a moment the waiting copy says what it waits for.
+            EXPECT_TRUE(testsupport::waitUntil([&] { return other->screen().find(WaitingNote) != std::string::npos; }, 60000))
+                << c.what << ": " << other->screen();
         }
 
         std::string shown;
@@ -609,8 +624,191 @@ TEST_F(AppTest, TwoCopiesStartedAtOnceMoveTheSettingsOnceAndWhole)
             EXPECT_EQ(other->end(&shown), 0) << c.what << ": " << other->log();
             EXPECT_EQ(shown, "") << c.what;
             EXPECT_EQ(other->paused(), c.first == Then::IsKilled) << c.what;
+            EXPECT_EQ(other->screen(), "") << c.what << ": the waiting window went when the wait ended";
         }
         expectMovedWhole(sets, c.what);
+    }
+}
+
+// A move that fails says so only after it has let go of the lock: a copy started meanwhile must not
+// wait, with nothing on screen, until someone answers the first copy's message. It tries the move
+// itself and says why it failed too; nothing of either copy is left, and the older folder is kept.
+TEST_F(AppTest, ACopyWhoseMoveFailsLetsTheOthersGoOnWhileItsMessageIsUp)
+{
+    const fs::path old = preferences() / "Pellucarte Prefs";
+    makeOlderSettings(old);
+    // Listed after the databases, so both copies pause in the middle first.
+    writeFile(old / "zz unreadable", "x");
+    fs::permissions(old / "zz unreadable", fs::perms::none, fs::perm_options::replace);
+    const std::string oldSettings = readFile(old / "Pellucarte Settings.db");
+    QTemporaryDir markDir;
+    const fs::path marks = markDir.path().toStdString();
+    MovingStart a("A", marks, {"obey"}), b("B", marks, {"obey"});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return (a.paused() && b.waiting()) || (b.paused() && a.waiting()); }, 120000))
+        << a.log() << b.log();
+    MovingStart& first = a.paused() ? a : b;
+    MovingStart& second = a.paused() ? b : a;
+
+    first.goOn();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !first.box().empty(); }, 60000)) << first.log();
+    // The first copy's message is up and unanswered: the second goes on all the same.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return second.paused(); }, 60000))
+        << "the second copy still waits while the first one's message is up: " << second.log();
+    second.goOn();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !second.box().empty(); }, 60000)) << second.log();
+    EXPECT_FALSE(first.box().empty()) << "the first message is still unanswered";
+    for (MovingStart* start : {&first, &second}) {
+        EXPECT_NE(start->box().find("\"zz unreadable\" could not be copied: Permission denied."), std::string::npos)
+            << start->box();
+        EXPECT_EQ(start->screen(), "") << "no waiting window is left beside the message";
+        start->answer();
+        std::string shown;
+        EXPECT_EQ(start->end(&shown), 1) << start->log();
+    }
+    EXPECT_EQ(tree(documents()), std::set<std::string>{}) << "no part of either move is left";
+    EXPECT_EQ(readFile(old / "Pellucarte Settings.db"), oldSettings);
+}
+
+// The unfinished copies of the settings move beside the settings folder.
+std::set<std::string> unfinishedCopies()
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(documents()))
+        if (entry.path().filename().string().rfind(".Pellucarte Prefs.partial", 0) == 0) names.insert(entry.path().filename());
+    return names;
+}
+
+void setTreeTime(const fs::path& root, fs::file_time_type time)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(root)) fs::last_write_time(entry.path(), time);
+    fs::last_write_time(root, time);
+}
+
+// Where no lock can be had (a folder or a link that stays at the lock's name; a file system
+// without locks), copies started at once each copy into a folder of their own, and none removes
+// another's copy while that one runs. The copy of a copy that was killed is removed at a later
+// start once its maker is gone; where the system does not tell who made it, once it lay untouched
+// for a day.
+TEST_F(AppTest, WithoutTheLockCopiesAtOnceKeepApartAndTheCopyOfAKilledOneGoesLater)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> blockLock;
+        bool processesKnown;   // the system tells which processes run
+    } cases[] = {
+        {"a folder at the lock's name", [](const fs::path& lock) { fs::create_directory(lock); }, true},
+        {"a link at the lock's name", [](const fs::path& lock) { fs::create_symlink("elsewhere", lock); }, true},
+        {"a folder at the lock's name, no word of the processes", [](const fs::path& lock) { fs::create_directory(lock); },
+         false},
+    };
+    const fs::path old = preferences() / "Pellucarte Prefs";
+    const fs::path lockName = documents() / ".Pellucarte Prefs.lock";
+    for (const Case& c : cases) {
+        reset();
+        const std::vector<SettingsRow> sets = makeOlderSettings(old);
+        fs::create_directories(documents());
+        c.blockLock(lockName);
+        QTemporaryDir markDir;
+        const fs::path marks = markDir.path().toStdString();
+        const QStringList options = c.processesKnown ? QStringList{} : QStringList{"hide-proc"};
+
+        MovingStart a("A", marks, options);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return a.paused() || a.finished(); }, 120000)) << c.what;
+        std::string shown;
+        if (a.finished() && a.end(&shown) == 3) GTEST_SKIP() << "this process cannot hide /proc from its helper";
+        ASSERT_TRUE(a.paused()) << c.what << ": " << a.log();
+        const std::set<std::string> firstCopy = unfinishedCopies();
+        ASSERT_EQ(firstCopy.size(), 1u) << c.what;
+        MovingStart b("B", marks, options);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return b.paused() || b.finished() || !b.box().empty(); }, 120000)) << c.what;
+        EXPECT_TRUE(b.paused()) << c.what << ": the second copy did not copy beside the first: " << b.log()
+                                << b.box();
+        EXPECT_FALSE(b.waiting()) << c.what;
+        const std::set<std::string> bothCopies = unfinishedCopies();
+        EXPECT_EQ(bothCopies.size(), 2u) << c.what << ": one copy took or removed the other's folder";
+        EXPECT_TRUE(std::includes(bothCopies.begin(), bothCopies.end(), firstCopy.begin(), firstCopy.end())) << c.what;
+
+        // The first is killed in the middle; the second puts its whole copy in place.
+        a.kill();
+        b.goOn();
+        EXPECT_EQ(b.end(&shown), 0) << c.what << ": " << b.log();
+        EXPECT_EQ(shown, "") << c.what;
+        EXPECT_EQ(unfinishedCopies(), firstCopy) << c.what << ": only the killed copy's folder is left";
+
+        // A later start, with the settings folder in place.
+        testsupport::LogCapture log;
+        ASSERT_TRUE(App().FolderCheck()) << c.what;
+        if (!c.processesKnown) {
+            EXPECT_EQ(unfinishedCopies(), firstCopy) << c.what << ": a copy of a maker nobody can tell stays a while";
+            setTreeTime(documents() / *firstCopy.begin(), fs::file_time_type::clock::now() - std::chrono::hours(48));
+            ASSERT_TRUE(App().FolderCheck()) << c.what;
+        }
+        EXPECT_EQ(unfinishedCopies(), std::set<std::string>{}) << c.what;
+        EXPECT_EQ(log.lines().size(), 0) << c.what << ": " << log.lines().join("\n").toStdString();
+        EXPECT_TRUE(MessageBoxScript::shownTexts().empty()) << c.what;
+        fs::remove(lockName);
+        expectMovedWhole(sets, c.what);
+    }
+}
+
+// What a cut-off move left beside the settings folder, at the next start that moves the settings:
+// removed when nobody can be writing it, kept while its maker runs. One that cannot be removed (a
+// run under sudo left it) is named in one log line and stops neither the move nor the start.
+TEST_F(AppTest, LeftoversOfCutOffMovesGoWhenNobodyWritesThemAndNeverStopTheStart)
+{
+    enum class Lock { Held, Blocked };
+    struct Case {
+        const char* what;
+        std::string name;
+        Lock lock;
+        bool untouchedForDays;
+        bool removable;
+        bool removed;
+    } cases[] = {
+        {"an older name, under the lock", ".Pellucarte Prefs.partial", Lock::Held, false, true, true},
+        {"an older name with a random part, under the lock", ".Pellucarte Prefs.partial-0123456789abcdef", Lock::Held,
+         false, true, true},
+        {"an older name without the lock: it may be a copy under way",
+         ".Pellucarte Prefs.partial-0123456789abcdef", Lock::Blocked, false, true, false},
+        {"an older name without the lock, untouched for days", ".Pellucarte Prefs.partial-0123456789abcdef",
+         Lock::Blocked, true, true, true},
+        {"a running maker's, under the lock", ".Pellucarte Prefs.partial-" + platform::CurrentProcessMark() + "-00000000000000aa",
+         Lock::Held, true, true, false},
+        {"a running maker's, without the lock",
+         ".Pellucarte Prefs.partial-" + platform::CurrentProcessMark() + "-00000000000000aa", Lock::Blocked, true, true,
+         false},
+        {"one that cannot be removed, under the lock", ".Pellucarte Prefs.partial-0123456789abcdef", Lock::Held, false,
+         false, false},
+        {"one that cannot be removed, without the lock", ".Pellucarte Prefs.partial-0123456789abcdef", Lock::Blocked,
+         true, false, false},
+    };
+    const fs::path old = preferences() / "Pellucarte Prefs";
+    for (const Case& c : cases) {
+        reset();
+        fs::create_directories(old);
+        writeFile(old / "Pellucarte Settings.db", "settings");
+        const fs::path leftover = documents() / c.name;
+        fs::create_directories(leftover);
+        writeFile(leftover / "Pellucarte Settings.db", "sett");
+        if (c.untouchedForDays) setTreeTime(leftover, fs::file_time_type::clock::now() - std::chrono::hours(72));
+        if (!c.removable) fs::permissions(leftover, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+        if (c.lock == Lock::Blocked) fs::create_directory(documents() / ".Pellucarte Prefs.lock");
+
+        testsupport::LogCapture log;
+        bool ok;
+        {
+            ObeyFilePermissions obey;
+            ok = App().FolderCheck();
+        }
+        EXPECT_TRUE(ok) << c.what;
+        EXPECT_TRUE(MessageBoxScript::shownTexts().empty()) << c.what << ": " << MessageBoxScript::shownTexts().front();
+        EXPECT_EQ(readFile(documents() / "Pellucarte Prefs" / "Pellucarte Settings.db"), "settings") << c.what;
+        EXPECT_FALSE(fs::exists(old)) << c.what;
+        EXPECT_EQ(fs::exists(leftover), !c.removed) << c.what;
+        const int named = log.count({QString::fromStdString(leftover.string())});
+        EXPECT_EQ(named, c.removable ? 0 : 1) << c.what << ": " << log.lines().join("\n").toStdString();
+        if (!c.removable) EXPECT_EQ(log.count({"could not be removed", "Permission denied"}), 1) << c.what;
+        if (fs::exists(leftover)) fs::permissions(leftover, fs::perms::owner_all, fs::perm_options::replace);
     }
 }
 

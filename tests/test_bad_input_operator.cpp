@@ -16,6 +16,7 @@
 #include "platform/TextField.h"
 #include "shell/App.h"
 #include "support/FilePermissions.h"
+#include "support/ForeignLock.h"
 #include "support/JpegFixtures.h"
 
 using platform::BoxAnswer;
@@ -148,6 +149,49 @@ TEST_F(BadInputOperator, AShowWhoseSetCannotBeReadDoesNotStartAndCanStartOnceItC
     EXPECT_TRUE(MessageBoxScript::shownTexts().empty());
     click(w.panel(1).StartSlideshowBtn);
     EXPECT_EQ(SlideShowWindowIfOpen(1), nullptr);
+}
+
+// Another program holding the settings file as the operator window opens: a short lock is waited
+// for; a long one is told, over the window, and the lists fill once the file is free, so it never
+// looks as if every set were lost.
+TEST_F(BadInputOperator, SettingsListsOpenedUnderAnotherProgramsLockFillOnceItGoes)
+{
+    const std::vector<std::string> told = {"Another program is using your settings file, so your slideshow settings "
+                                           "cannot be listed yet.\n\nThey appear in the lists as soon as the file is free."};
+    const int usualWait = PrefsModule::PelSettingsDB->lockWait();
+    struct Case {
+        const char* what;
+        int holdMs;   // -1: until the test lets go
+        int waitMs;   // how long the window's reads wait for it
+        bool tellsOperator;
+    } cases[] = {
+        {"a lock held a second", 1000, usualWait, false},
+        {"a lock held longer than a read waits", -1, 300, true},
+    };
+    for (const Case& c : cases) {
+        testsupport::closeShowsAndOperator();
+        MessageBoxScript::clear();
+        PrefsModule::PelSettingsDB->setLockWait(c.waitMs);
+        testsupport::ForeignLock lock(settingsFile(), testsupport::ForeignLock::Kind::Write, c.holdMs);
+        ASSERT_TRUE(lock.held()) << c.what;
+        class CommandWindow& w = testsupport::freshCommandWindow();
+        if (c.tellsOperator) {
+            ASSERT_TRUE(testsupport::waitUntil([] { return !MessageBoxScript::shownTexts().empty(); }, 30000)) << c.what;
+            EXPECT_EQ(w.SettingsPop->RowCount(), 1) << c.what << ": the lists cannot show sets yet";
+            lock.release();
+        }
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] {
+                return w.SettingsPop->FindRow("Beta") >= 0 && w.SettingsPop2->FindRow("Beta") >= 0 &&
+                       w.SettingsPop2->FindRow("Add/Remove...") >= 0;
+            },
+            30000))
+            << c.what;
+        EXPECT_EQ(MessageBoxScript::shownTexts(), c.tellsOperator ? told : std::vector<std::string>{}) << c.what;
+        pick(w.SettingsPop, "Alpha");
+        EXPECT_EQ(w.SettingsPop->Text(), "Alpha") << c.what;
+        PrefsModule::PelSettingsDB->setLockWait(usualWait);
+    }
 }
 
 TEST_F(BadInputOperator, AStartUpStateThatCannotBeSavedIsReportedAndThePreviousOneKept)
