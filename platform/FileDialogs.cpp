@@ -48,7 +48,8 @@ std::optional<std::string> GetOpenFolderItem(const FileType& filter, Window* ove
         return std::nullopt;
     }
     const KeysComeBack keys;
-    const QString path = QFileDialog::getOpenFileName(over ? over : dialogOwner(), QString(), QString(), filterOf(filter));
+    QWidget* parent = over ? over : dialogOwner();
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), filterOf(filter));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }

@@ -328,8 +328,8 @@ void Window::openControls() { runOpenHandlers(content_); }
 
 void Window::placeUnplaced()
 {
-    // Left where every window starts, a window would open on the main screen, or where the window
-    // system likes (under the pointer): a show's monitor. Placed on the operator's screen instead.
+    // Left where every window starts, it would open on the main screen or wherever the window system
+    // puts it (under the pointer, say): on a show's monitor. Placed, it keeps to the operator's.
     if (kind_ == Kind::FullScreen || parentWidget() || pos() != QPoint(0, 0)) return;
     const ScreenRect screen = DialogOwnerScreen();
     move(screen.Left, screen.Top);

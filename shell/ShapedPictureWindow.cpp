@@ -37,7 +37,8 @@ void ShapedPictureWindow::InitSplash()
     // Across the operator's screen (the main one until the operator window opens), at its top:
     // never over a show on another monitor.
     const platform::ScreenRect screen = platform::DialogOwnerScreen();
-    setBounds(screen.Left + platform::whole((screen.Width - Pic.width()) / 2.0), screen.Top, Pic.width(), Pic.height());
+    const int left = screen.Left + platform::whole((screen.Width - Pic.width()) / 2.0);
+    setBounds(left, screen.Top, Pic.width(), Pic.height());
     if (platform::MakeWindowTransparent(this) == 0) {
         platform::MsgBox("Couldn't make window transparent");
         return;
