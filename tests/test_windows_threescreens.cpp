@@ -14,15 +14,19 @@
 
 #include "editor/KeyboardWindow.h"
 #include "editor/PrefsWindow.h"
+#include "intake/ProxyWindow.h"
+#include "intake/SelectFolderWindow.h"
 #include "operator/CommandWindow.h"
 #include "operator/SettingsDeleteWindow.h"
 #include "platform/FileDialogs.h"
 #include "platform/FolderChooser.h"
+#include "platform/PushButton.h"
 #include "platform/Window.h"
 #include "shell/AboutDialog.h"
 #include "shell/App.h"
 #include "shell/HelpWIndow.h"
 #include "support/EditorFixture.h"
+#include "support/JpegFixtures.h"
 #include "support/Keyboard.h"
 #include "support/OffscreenScreens.h"
 #include "support/OperatorWindow.h"
@@ -39,11 +43,17 @@ protected:
     void SetUp() override
     {
         EditorStoreTest::SetUp();
+        platform::SelectFolderScript::enable(true);
+        platform::SelectFolderScript::clear();
         ASSERT_EQ(QGuiApplication::screens().size(), 3);
         class CommandWindow& controls = testsupport::freshCommandWindow();
         const QRect screen = testsupport::screenRect(OperatorsScreen);
         controls.setLeft(screen.left() + 200);
         controls.setTop(screen.top() + 300);
+        // Closing an operator window ends the run, and a modal chooser would then not wait at all:
+        // one turn of the application's own loop takes that back, as a run of several cases needs.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
         QCursor::setPos(testsupport::screenRect(PointersScreen).center());
     }
     void TearDown() override
@@ -51,8 +61,25 @@ protected:
         for (platform::Window* w : platform::Window::OpenWindows())
             if (w != CommandWindowIfOpen()) w->Close();
         EditorStoreTest::TearDown();
+        platform::SelectFolderScript::clear();
         App().AboutPageBG = {};
         HelpWIndow::setHelpFolderBaseForTest("");
+    }
+};
+
+// Where the progress window of a folder's first build stood when it was shown.
+class ProgressWindowWatch : public QObject {
+public:
+    ProgressWindowWatch() { qApp->installEventFilter(this); }
+    ~ProgressWindowWatch() override { qApp->removeEventFilter(this); }
+    std::optional<QRect> shownAt;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* w = dynamic_cast<class intake::ProxyWindow*>(object)) shownAt = w->frameGeometry();
+        return false;
     }
 };
 
@@ -151,4 +178,19 @@ TEST_F(WindowsOnThreeScreens, ChoosersOpenOverTheWindowThatAsksAndGiveItsKeysBac
         if (asker != CommandWindowIfOpen()) asker->Close();
         testsupport::runEventsFor(1);
     }
+}
+
+TEST_F(WindowsOnThreeScreens, TheProgressWindowOfAFolderChoiceOpensOnTheOperatorsScreen)
+{
+    const QString photos = dir.filePath("photos");
+    ASSERT_TRUE(QDir().mkpath(photos));
+    ASSERT_TRUE(fixtures::writeFile(photos + "/a.jpg", fixtures::makeJpeg(fixtures::flat(300, 200, Qt::red))));
+    ProgressWindowWatch progress;
+    platform::SelectFolderScript::queue(photos.toStdString());
+    CommandWindowIfOpen()->PushButton1->Push();   // "Select...": the sheet
+    ASSERT_NE(intake::SelectFolderWindowIfOpen(), nullptr);
+    intake::SelectFolderWindowIfOpen()->NextBtn->Push();
+    ASSERT_TRUE(progress.shownAt) << "the first build showed its progress";
+    EXPECT_TRUE(testsupport::screenRect(OperatorsScreen).contains(*progress.shownAt))
+        << progress.shownAt->x() << "," << progress.shownAt->y();
 }
