@@ -46,6 +46,7 @@ public:
 
 protected:
     void closeAfterSave() override;
+    platform::Window& formWindow() override { return *this; }
 
 private:
     void createControls();

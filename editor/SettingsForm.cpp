@@ -216,7 +216,7 @@ void SettingsForm::SettingsNameText_Open()
 void SettingsForm::pickPicture(const PictureRow& row)
 {
     const platform::FileType jpeg{"image/jpeg", "JPEG", "jpg;jpeg"};
-    const std::optional<std::string> path = platform::GetOpenFolderItem(jpeg);
+    const std::optional<std::string> path = platform::GetOpenFolderItem(jpeg, &formWindow());
     if (!path) return;
     const std::string name = QFileInfo(QString::fromStdString(*path)).fileName().toStdString();
     // Decoded before anything changes: a file that is no JPEG leaves the row as it was.

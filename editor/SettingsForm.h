@@ -16,6 +16,7 @@ class PopupMenu;
 class Slider;
 class TextField;
 class UpDownArrows;
+class Window;
 }
 
 // The controls, properties and operations a settings set is edited with. The preferences window
@@ -169,6 +170,8 @@ protected:
     void bindHandlers();
     // The window that saved closes.
     virtual void closeAfterSave() = 0;
+    // The window the controls lie on: the file choosers open over it.
+    virtual platform::Window& formWindow() = 0;
 
 private:
     struct PictureRow;

@@ -5,7 +5,7 @@
 #include "platform/Convert.h"
 #include "platform/Label.h"
 #include "platform/ProgressBar.h"
-#include "platform/Screens.h"
+#include "platform/DialogOwner.h"
 #include "platform/WindowSystem.h"
 
 namespace intake {
@@ -54,12 +54,13 @@ struct ProgressWindowCloser {
     }
 };
 
-void centreOnMainScreen(class ProxyWindow& w)
+// In the middle of the operator's screen (the main one while the operator window lies there),
+// never over a show on another monitor.
+void centreOnOperatorsScreen(class ProxyWindow& w)
 {
-    const auto screen = platform::Screen(0);
-    if (!screen) return;
-    const int left = platform::whole(screen->Left + screen->Width / 2.0 - w.width() / 2.0);
-    const int top = platform::whole(screen->Top + screen->Height / 2.0 - w.height() / 2.0);
+    const platform::ScreenRect screen = platform::DialogOwnerScreen();
+    const int left = platform::whole(screen.Left + screen.Width / 2.0 - w.width() / 2.0);
+    const int top = platform::whole(screen.Top + screen.Height / 2.0 - w.height() / 2.0);
     w.move(left, top);
 }
 
@@ -74,7 +75,7 @@ void runFirstBuild(ProxyThread& builder, const QString& folder, platform::Window
     ProgressWindowCloser closer;
     class ProxyWindow& window = ProxyWindow();
     window.focusOnClose = focusAfter;
-    centreOnMainScreen(window);
+    centreOnOperatorsScreen(window);
     window.ProxyProgress->setMaximum(count);
     // On the screen before the build starts. While it is up it is modal to the whole program: the
     // event loop runs through the build, so the shows go on, but no click or key of the operator

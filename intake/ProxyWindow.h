@@ -35,8 +35,8 @@ class ProxyWindow* ProxyWindowIfOpen();
 class ProxyThread;
 
 // The first proxy build over a chosen source folder, with the progress window: the "proxy"
-// sub-folder is made when missing, the window is centred on the main screen with one step of its
-// bar per entry of the folder (the "proxy" folder included), and every photo without a proxy gets
+// sub-folder is made when missing, the window is centred on the operator's screen with one step of
+// its bar per entry of the folder (the "proxy" folder included), and every photo without a proxy gets
 // one. A photo that fails is skipped silently and the build goes on. It returns when the build has
 // ended; meanwhile the event loop runs, and the progress window keeps the operator's input. The
 // window is closed on every way out, and then gives the focus to focusAfter.

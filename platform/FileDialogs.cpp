@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <deque>
 
+#include "platform/DialogOwner.h"
+#include "platform/Window.h"
+
 namespace platform {
 
 namespace {
@@ -31,7 +34,7 @@ QString filterOf(const FileType& type)
 
 }
 
-std::optional<std::string> GetOpenFolderItem(const FileType& filter)
+std::optional<std::string> GetOpenFolderItem(const FileType& filter, Window* over)
 {
     Script& s = script();
     if (s.on) {
@@ -44,7 +47,9 @@ std::optional<std::string> GetOpenFolderItem(const FileType& filter)
         if (s.handler) return s.handler(filter);
         return std::nullopt;
     }
-    const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QString(), filterOf(filter));
+    const KeysComeBack keys;
+    QWidget* parent = over ? over : dialogOwner();
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), filterOf(filter));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }

@@ -14,8 +14,12 @@ struct FileType {
     std::string Extensions;
 };
 
-// The modal file-open dialog: the chosen file's absolute path, or nothing when the user cancels.
-std::optional<std::string> GetOpenFolderItem(const FileType& filter);
+class Window;
+
+// The modal file-open dialog: the chosen file's absolute path, or nothing when the user cancels. It
+// opens over the window that asks for it (the dialog owner, DialogOwner.h, when none is given), on
+// that window's screen; once closed, the window that had the keys has them again.
+std::optional<std::string> GetOpenFolderItem(const FileType& filter, Window* over = nullptr);
 
 // While scripting is on, no dialog is shown: each is answered from the queue (a path, or nothing
 // for a cancel), else by the handler, else as cancelled. Tests turn it on so that none waits.

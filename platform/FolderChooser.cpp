@@ -1,7 +1,6 @@
 #include "platform/FolderChooser.h"
 
 #include <QFileDialog>
-#include <QPointer>
 #include <deque>
 
 #include "platform/DialogOwner.h"
@@ -45,10 +44,9 @@ FolderItem SelectFolder(const std::string& prompt)
         if (s.handler) return itemFor(s.handler());
         return {};
     }
-    const QPointer<QWidget> hadKeys = Window::WithKeys();
+    const KeysComeBack keys;
     const QString path = QFileDialog::getExistingDirectory(dialogOwner(), QString::fromStdString(prompt), QString(),
                                                            QFileDialog::ShowDirsOnly);
-    Window::GiveKeysTo(hadKeys);
     if (path.isEmpty()) return {};
     return FolderItem(path.toStdString());
 }

@@ -52,7 +52,7 @@ void centreOnMainScreen(QWidget& box)
 
 BoxAnswer showModal(const std::string& text, BoxButtons buttons, BoxIcon icon)
 {
-    const QPointer<QWidget> hadKeys = Window::WithKeys();
+    const KeysComeBack keys;
     // A dialog opens over its parent, on the parent's screen, shown or hidden. On the heap: an owner
     // deleted while the box waits deletes its box.
     Window* owner = dialogOwner();
@@ -77,7 +77,6 @@ BoxAnswer showModal(const std::string& text, BoxButtons buttons, BoxIcon icon)
     if (!owner) centreOnMainScreen(*box);
     const int pressed = box->exec();
     delete box.data();
-    Window::GiveKeysTo(hadKeys);
     switch (pressed) {
     case QMessageBox::Ok: return BoxAnswer::OK;
     case QMessageBox::Yes: return BoxAnswer::Yes;

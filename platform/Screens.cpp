@@ -21,12 +21,12 @@ QList<QScreen*> orderedScreens()
     return screens;
 }
 
-ScreenRect rectOf(const QScreen* screen)
-{
-    const QRect r = screen->geometry();
-    return ScreenRect{r.x(), r.y(), r.width(), r.height()};
 }
 
+ScreenRect screenRectOf(const QScreen& screen)
+{
+    const QRect r = screen.geometry();
+    return ScreenRect{r.x(), r.y(), r.width(), r.height()};
 }
 
 int ScreenCount() { return static_cast<int>(orderedScreens().size()); }
@@ -42,14 +42,14 @@ std::optional<ScreenRect> Screen(int index)
 {
     QScreen* screen = qtScreen(index);
     if (!screen) return std::nullopt;
-    return rectOf(screen);
+    return screenRectOf(*screen);
 }
 
 std::vector<ScreenIdentity> ScreenIdentities()
 {
     std::vector<ScreenIdentity> all;
     for (const QScreen* screen : orderedScreens())
-        all.push_back({screen->name().toStdString(), screen->serialNumber().toStdString(), rectOf(screen)});
+        all.push_back({screen->name().toStdString(), screen->serialNumber().toStdString(), screenRectOf(*screen)});
     return all;
 }
 

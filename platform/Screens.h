@@ -27,6 +27,8 @@ std::optional<ScreenRect> Screen(int index);
 
 // The Qt screen behind Screen(index), or null.
 QScreen* qtScreen(int index);
+// A Qt screen's rectangle.
+ScreenRect screenRectOf(const QScreen& screen);
 
 // What tells one monitor from another when the system numbers them afresh, as after a replug: the
 // system's name for it (the output or monitor name), its serial number, and where it lies.

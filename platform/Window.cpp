@@ -14,6 +14,7 @@
 
 #include "platform/Application.h"
 #include "platform/Control.h"
+#include "platform/DialogOwner.h"
 #include "platform/Exceptions.h"
 #include "platform/Menu.h"
 #include "platform/Timer.h"
@@ -313,15 +314,26 @@ void Window::open()
 {
     if (opened_) return;
     opened_ = true;
-    if (kind_ == Kind::Sheet || kind_ == Kind::MovableModal) keysBefore_ = WithKeys();
+    keysBefore_ = WithKeys();
     guarded([this] { openControls(); });
     if (closed_) return;
     guarded([this] { Event_Open(); });
-    if (!closed_ && visibleOnOpen_ && !isVisible()) show();
+    if (closed_) return;
+    placeUnplaced();
+    if (visibleOnOpen_ && !isVisible()) show();
     refreshMenuItems();
 }
 
 void Window::openControls() { runOpenHandlers(content_); }
+
+void Window::placeUnplaced()
+{
+    // Left where every window starts, it would open on the main screen or wherever the window system
+    // puts it (under the pointer, say): on a show's monitor. Placed, it keeps to the operator's.
+    if (kind_ == Kind::FullScreen || parentWidget() || pos() != QPoint(0, 0)) return;
+    const ScreenRect screen = DialogOwnerScreen();
+    move(screen.Left, screen.Top);
+}
 
 void Window::Close()
 {

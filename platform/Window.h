@@ -117,7 +117,8 @@ public:
 
     // ---- life cycle (used by WindowSlot and the application) ----
     // Runs the controls' Open handlers in creation order, then Event_Open, then shows the window
-    // unless it was closed meanwhile or is set not to show on open.
+    // unless it was closed meanwhile or is set not to show on open. A window left where every
+    // window starts opens at the top-left corner of the dialog owner's screen (DialogOwner.h).
     void open();
     // For the application's quit: asks Event_CancelClose(true) and closes unless refused.
     bool closeForQuit();
@@ -152,6 +153,8 @@ private:
     bool withinContent(const QWidget* w) const;
     // The focus a window takes when it becomes active with no control of its own focused.
     void takeFirstFocus();
+    // A window that nothing placed goes to the top-left corner of the dialog owner's screen.
+    void placeUnplaced();
     void registerMenuAction(const std::string& name, QAction* action, MenuItem* item);
     void menuChosen(const std::string& name);
 
@@ -164,8 +167,7 @@ private:
     bool visibleOnOpen_ = true;
     bool mouseCaptured_ = false;
     bool passingFocus_ = false;     // focusNextPrevChild is choosing the next control
-    // A sheet's or a modal window's: the window that had the keys when it opened gets them back
-    // when it closes.
+    // The window that had the keys when this one opened: it gets them back when this one closes.
     QPointer<QWidget> keysBefore_;
     // Disconnected in the destructor: QWidget's destructor still moves the focus.
     QMetaObject::Connection focusWatch_;

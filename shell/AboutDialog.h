@@ -5,9 +5,9 @@ namespace platform {
 class Label;
 }
 
-// The About window: the About picture as a shaped window across the main screen, with the version
-// line, the support page and feedback links and the owner's notice. A click on a link opens it; a
-// click anywhere else on the window closes the window.
+// The About window: the About picture as a shaped window across the operator's screen, with the
+// version line, the support page and feedback links and the owner's notice. A click on a link opens
+// it; a click anywhere else on the window closes the window.
 class AboutDialog : public ShapedPictureWindow {
 public:
     AboutDialog();

@@ -5,10 +5,10 @@
 #include "BuildSettings.h"
 #include "platform/Control.h"
 #include "platform/Convert.h"
+#include "platform/DialogOwner.h"
 #include "platform/Graphics.h"
 #include "platform/Label.h"
 #include "platform/MessageBox.h"
-#include "platform/Screens.h"
 #include "platform/Transparency.h"
 
 ShapedPictureWindow::ShapedPictureWindow() : platform::Window(Kind::PlainBox)
@@ -34,10 +34,11 @@ void ShapedPictureWindow::copyPicture(const platform::Picture& source)
 void ShapedPictureWindow::InitSplash()
 {
     if (Pic.isNull()) return;
-    setBounds(Left(), Top(), Pic.width(), Pic.height());
-    const auto main = platform::Screen(0);
-    const int screenWidth = main ? main->Width : 0;
-    setLeft(platform::whole((screenWidth - Width()) / 2.0));
+    // Across the operator's screen (the main one until the operator window opens), at its top:
+    // never over a show on another monitor.
+    const platform::ScreenRect screen = platform::DialogOwnerScreen();
+    const int left = screen.Left + platform::whole((screen.Width - Pic.width()) / 2.0);
+    setBounds(left, screen.Top, Pic.width(), Pic.height());
     if (platform::MakeWindowTransparent(this) == 0) {
         platform::MsgBox("Couldn't make window transparent");
         return;

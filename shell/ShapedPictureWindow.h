@@ -8,9 +8,10 @@
 
 // What the splash and About windows share: a frameless box that takes the shape of a picture. The
 // window copies its source picture with the picture's mask, takes the picture's size, centres
-// itself across the main screen and turns transparent, so that only the picture's opaque pixels
-// are seen. When transparency is refused, the window stays a rectangle of the picture's size and
-// paints the picture over its backdrop; without a picture it keeps its layout size.
+// itself across the top of the operator's screen (the main screen before the operator window
+// opens) and turns transparent, so that only the picture's opaque pixels are seen. When
+// transparency is refused, the window stays a rectangle of the picture's size and paints the
+// picture over its backdrop; without a picture it keeps its layout size.
 class ShapedPictureWindow : public platform::Window {
 public:
     // The kit's image drawn by the transparent paint path; null without one.

@@ -33,9 +33,10 @@ namespace {
 
 // The operator window's titles: its own, while the thumbnail sheet is down, and after it.
 const QString kOperatorWindow = "Pellucarte™ Controls|Thumbnail Image Settings|Slideshow Controls";
-// A message box's title (the program's name), and the folder chooser's.
+// A message box's title (the program's name), the folder chooser's and the picture chooser's.
 const QString kMessageBox = "pellucarte";
 const QString kFolderChooser = "Find Directory";
+const QString kFileChooser = "Open";
 
 constexpr QRect kMonitor1(0, 0, 1920, 1080);
 constexpr QRect kMonitor2(1920, 0, 1280, 1024);
@@ -138,6 +139,20 @@ public:
         return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
     }
 
+    // Asks the window to close as a window manager does when its close box is clicked.
+    void askToClose(const QString& id) const
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = id.toULong();
+        e.xclient.message_type = XInternAtom(connection_, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(XInternAtom(connection_, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(connection_, e.xclient.window, False, NoEventMask, &e);
+        XFlush(connection_);
+    }
+
     // One pixel of the screen as the X server has it now: quick enough to follow a cross-fade.
     QRgb pixel(QPoint at) const
     {
@@ -199,16 +214,21 @@ public:
         std::vector<WindowPlace> found;
         const QStringList ids = xdotool({"search", "--onlyvisible", "--name", "^(" + title + ")$"})
                                     .split('\n', Qt::SkipEmptyParts);
-        for (const QString& id : ids) {
-            const QString shell = xdotool({"getwindowgeometry", "--shell", id});
-            QMap<QString, int> v;
-            for (const QString& line : shell.split('\n')) {
-                const QStringList kv = line.split('=');
-                if (kv.size() == 2) v[kv[0]] = kv[1].toInt();
-            }
-            if (v["WIDTH"] > 1 && v["HEIGHT"] > 1) found.push_back(WindowPlace {id, QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"])});
-        }
+        for (const QString& id : ids)
+            if (const auto w = placeOf(id)) found.push_back(*w);
         return found;
+    }
+    // Where the window of that id lies (none when it is too small to be a window one sees).
+    std::optional<WindowPlace> placeOf(const QString& id) const
+    {
+        const QString shell = xdotool({"getwindowgeometry", "--shell", id});
+        QMap<QString, int> v;
+        for (const QString& line : shell.split('\n')) {
+            const QStringList kv = line.split('=');
+            if (kv.size() == 2) v[kv[0]] = kv[1].toInt();
+        }
+        if (v["WIDTH"] <= 1 || v["HEIGHT"] <= 1) return std::nullopt;
+        return WindowPlace{id, QRect(v["X"], v["Y"], v["WIDTH"], v["HEIGHT"])};
     }
     std::optional<WindowPlace> window(const QString& title) const
     {
@@ -227,11 +247,17 @@ public:
         return found;
     }
 
+    // The program's visible windows, titled or not, by their ids.
+    QStringList programsWindows() const
+    {
+        return xdotool({"search", "--onlyvisible", "--class", "^pellucarte$"}).split('\n', Qt::SkipEmptyParts);
+    }
+
     // Whether the rows of a list are open: a window of the program that goes by the program's name
     // (not found by a search by name, as it has no title of its own).
     bool listOpen() const
     {
-        for (const QString& id : xdotool({"search", "--onlyvisible", "--class", "^pellucarte$"}).split('\n', Qt::SkipEmptyParts))
+        for (const QString& id : programsWindows())
             if (xdotool({"getwindowname", id}) == "pellucarte") return true;
         return false;
     }
@@ -255,6 +281,17 @@ public:
         xdotool({"mousemove", QString::number(w.rect.x() + x + 1), QString::number(w.rect.y() + y)});
         xdotool({"mousemove", "--sync", QString::number(w.rect.x() + x), QString::number(w.rect.y() + y)});
         QThread::msleep(80);
+    }
+    // A press at a point of the window and its release with the pointer carried to another point
+    // of the screen, as an operator reaching across a wide desk does: the release still acts.
+    void pressAndReleaseAt(const WindowPlace& w, int x, int y, QPoint releaseAt) const
+    {
+        moveTo(w, x, y);
+        xdotool({"mousedown", "1"});
+        xdotool({"mousemove", "--sync", QString::number(releaseAt.x()), QString::number(releaseAt.y())});
+        QThread::msleep(80);
+        xdotool({"mouseup", "1"});
+        QThread::msleep(250);
     }
     void key(const QString& keys) const
     {
@@ -961,6 +998,25 @@ TEST_F(AcceptanceThreeMonitors, TheKeysGoBackToTheWindowThatHadThem)
     const auto editor = hands->waitWindow("Preferences Window", kPatience);
     ASSERT_TRUE(editor);
     ASSERT_TRUE(keysWith(editor->id));
+    // Its picture choosers, pressed with the pointer carried onto show 2's projector before the
+    // release: each opens over the editor, on the operator's monitor, and Escape gives the editor
+    // its keys back.
+    hands->click(*editor, 10 + 493 / 2, 7 + 13);   // the middle tab, "Backgrounds"
+    for (const int buttonTop : {90, 166}) {         // "Set Background", "Set Holding Image"
+        SCOPED_TRACE(buttonTop == 90 ? "the background" : "the holding picture");
+        hands->pressAndReleaseAt(*editor, 32 + 64, buttonTop + 11, kWideProjector.rect.center());
+        const auto chooser = hands->waitWindow(kFileChooser, kPatience);
+        ASSERT_TRUE(chooser) << "the chooser opens";
+        ASSERT_TRUE(keysWith(chooser->id));
+        shot(buttonTop == 90 ? "editor-background-chooser" : "editor-holding-picture-chooser");
+        EXPECT_TRUE(kOperatorMonitor.rect.contains(chooser->rect))
+            << "the chooser lies at " << chooser->rect.x() << "," << chooser->rect.y();
+        EXPECT_TRUE(editor->rect.intersects(chooser->rect)) << "over the editor";
+        hands->key("Escape");
+        ASSERT_TRUE(hands->gone(kFileChooser, kPatience));
+        EXPECT_TRUE(keysWith(editor->id)) << "after Escape in the chooser";
+    }
+    hands->click(*editor, 156, 7 + 13);   // the first tab, where Cancel lies
     hands->click(*editor, 302 + 40, 558 + 10);   // Cancel
     ASSERT_TRUE(hands->gone("Preferences Window", kPatience));
     EXPECT_TRUE(keysWith(operatorWindow)) << "after Cancel in the editor";
@@ -970,6 +1026,41 @@ TEST_F(AcceptanceThreeMonitors, TheKeysGoBackToTheWindowThatHadThem)
     hands->click(*manager, 173 + 40, 134 + 10);   // Ok
     ASSERT_TRUE(hands->gone("Manage Slideshow Settings", kPatience));
     EXPECT_TRUE(keysWith(operatorWindow)) << "after Ok in the manager";
+
+    // About and Help, chosen in the operator window's Help menu with the pointer then carried onto a
+    // projector, the keys first with the operator window or with show 2: each opens on the
+    // operator's monitor; About closed with a click and Help closed by the window manager give the
+    // keys back to the window that had them when it opened (the click on the menu gave them to the
+    // operator window, as the window system does with any click).
+    const struct { const char* what; bool showHadKeys; int item; bool byWindowManager; } helpItems[] = {
+        {"About, from the operator window's keys", false, 1, false},
+        {"Help, from show 2's keys", true, 2, true},
+    };
+    for (const auto& c : helpItems) {
+        SCOPED_TRACE(c.what);
+        const auto controlsNow = hands->waitWindow(kOperatorWindow, kPatience);
+        ASSERT_TRUE(controlsNow);
+        if (c.showHadKeys) hands->click(WindowPlace{"", kWideProjector.rect}, 300, 300);
+        else hands->click(*controlsNow, controlsNow->rect.width() / 2, controlsNow->rect.height() - 8);
+        ASSERT_TRUE(keysWith(c.showHadKeys ? show2 : operatorWindow));
+        hands->click(*controlsNow, 95, 9);   // "Help" in its menu bar
+        ASSERT_TRUE(keysWith(operatorWindow)) << "the click on its menu gives the operator window the keys";
+        hands->moveTo(WindowPlace{"", kWideProjector.rect}, 300, 300);
+        for (int i = 0; i < c.item; ++i) hands->key("Down");
+        hands->key("Return");
+        std::optional<WindowPlace> opened;
+        ASSERT_TRUE(waitFor([&] {
+            const QString id = hands->focused();
+            if (id == operatorWindow || !hands->programsWindows().contains(id)) return false;
+            return (opened = hands->placeOf(id)).has_value();
+        }, kPatience)) << "the window opens with the keys";
+        shot(c.item == 1 ? "about-from-the-menu" : "help-from-the-menu");
+        EXPECT_TRUE(kOperatorMonitor.rect.contains(opened->rect))
+            << "it lies at " << opened->rect.x() << "," << opened->rect.y();
+        if (c.byWindowManager) server->askToClose(opened->id);
+        else hands->click(*opened, opened->rect.width() / 2, opened->rect.height() / 2);
+        EXPECT_TRUE(keysWith(operatorWindow)) << "once closed";
+    }
 }
 
 TEST_F(AcceptanceThreeMonitors, ShowsKeepToTheirMonitorsThroughAnUnplugAndAReplug)

@@ -16,17 +16,13 @@
 #include "platform/Screens.h"
 #include "platform/Window.h"
 #include "support/Keyboard.h"
+#include "support/OffscreenScreens.h"
 #include "support/Wait.h"
 
 using namespace platform;
+using testsupport::screenRect;
 
 namespace {
-
-QRect screenRect(int index)
-{
-    const auto s = Screen(index);
-    return s ? QRect(s->Left, s->Top, s->Width, s->Height) : QRect();
-}
 
 // A real box (not scripted), answered with Return as soon as it is up; where it was.
 std::optional<QRect> answeredBox(BoxAnswer& answer)

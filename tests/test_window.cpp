@@ -382,37 +382,54 @@ public:
 
 }
 
-// When a sheet or a modal window closes, the window that had the keys when it opened has them again
-// (the window system would leave them with no window), unless its own close handling gave them to
-// another window.
-TEST(WindowEvents, AClosingSheetOrModalWindowGivesTheKeysBack)
+// When a window of any kind closes, by code (a click on About) or by the window system (the help
+// window's close box), the window that had the keys when it opened has them again (the window
+// system would leave them with no window), unless its own close handling gave them to another.
+TEST(WindowEvents, AClosingWindowGivesTheKeysBack)
 {
-    struct Case { const char* what; Window::Kind kind; bool closeBringsAnother; };
+    using Kind = Window::Kind;
+    struct Case {
+        const char* what;
+        Kind kind;
+        bool showHadKeys;          // a full-screen window had them, not an ordinary one
+        bool byWindowSystem;
+        bool closeBringsAnother;
+    };
     const Case cases[] = {
-        {"a sheet", Window::Kind::Sheet, false},
-        {"a modal window", Window::Kind::MovableModal, false},
-        {"a modal window whose close brings another window forward", Window::Kind::MovableModal, true},
+        {"a sheet", Kind::Sheet, false, false, false},
+        {"a modal window", Kind::MovableModal, false, false, false},
+        {"a modal window whose close brings another window forward", Kind::MovableModal, false, false, true},
+        {"a document window closed by the window system", Kind::Document, false, true, false},
+        {"a document window opened from a show's keys", Kind::Document, true, true, false},
+        {"a frameless box closed by a click", Kind::PlainBox, false, false, false},
+        {"a frameless box opened from a show's keys", Kind::PlainBox, true, false, false},
+        {"a floating tool closed by the window system", Kind::FloatingTool, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* controls = new Window(Window::Kind::Document);
+        auto* controls = new Window(Kind::Document);
         controls->setBounds(100, 100, 300, 200);
         controls->open();
-        auto* other = new Window(Window::Kind::Document);
+        auto* other = new Window(Kind::Document);
         other->setBounds(500, 100, 300, 200);
         other->open();
-        controls->BringToFront();
-        ASSERT_TRUE(testsupport::hasKeyboard(controls));
+        auto* show = new Window(Kind::FullScreen);
+        show->FullScreenOver(*platform::Screen(1));
+        show->open();
+        Window* hadKeys = c.showHadKeys ? show : controls;
+        hadKeys->BringToFront();
+        ASSERT_TRUE(testsupport::hasKeyboard(hadKeys));
 
-        auto* sheet = new HandingOnWindow(c.kind, c.kind == Window::Kind::Sheet ? controls : nullptr);
-        if (c.closeBringsAnother) sheet->forwardOnClose = other;
-        sheet->open();
-        sheet->BringToFront();
-        ASSERT_TRUE(testsupport::hasKeyboard(sheet));
-        sheet->Close();
-        EXPECT_TRUE(testsupport::hasKeyboard(c.closeBringsAnother ? other : controls));
-        controls->Close();
-        other->Close();
+        auto* closing = new HandingOnWindow(c.kind, c.kind == Kind::Sheet ? controls : nullptr);
+        if (c.closeBringsAnother) closing->forwardOnClose = other;
+        closing->open();
+        closing->BringToFront();
+        ASSERT_TRUE(testsupport::hasKeyboard(closing));
+        if (c.byWindowSystem) closing->close();
+        else closing->Close();
+        ASSERT_TRUE(closing->isClosed());
+        EXPECT_TRUE(testsupport::hasKeyboard(c.closeBringsAnother ? other : hadKeys));
+        for (Window* w : {controls, other, show}) w->Close();
         testsupport::runEventsFor(1);
     }
 }

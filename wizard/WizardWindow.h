@@ -142,6 +142,7 @@ public:
 
 protected:
     void closeAfterSave() override;
+    platform::Window& formWindow() override { return *this; }
 
 private:
     void CreateControls();

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "platform/Screens.h"
+
 namespace testsupport {
 
 namespace {
@@ -89,6 +91,12 @@ void unplugOffscreenScreen(const QString& name)
     std::vector<TestScreen> kept = screensOf(configuration);
     std::erase_if(kept, [&](const TestScreen& s) { return s.name == name; });
     configure(configuration, kept);
+}
+
+QRect screenRect(int index)
+{
+    const auto s = platform::Screen(index);
+    return s ? QRect(s->Left, s->Top, s->Width, s->Height) : QRect();
 }
 
 }

@@ -24,4 +24,7 @@ void unplugOffscreenScreen(const QString& name);
 // The screens the test executable started with.
 std::vector<TestScreen> startingScreens();
 
+// The rectangle of the program's screen i (0 the main one), empty when there is none.
+QRect screenRect(int index);
+
 }
