@@ -1,5 +1,7 @@
 #include "intake/PhotoFiles.h"
 
+#include "platform/PlainFile.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -105,12 +107,32 @@ QSet<QString> proxyNames(const QString& sourceFolder)
     return names;
 }
 
+bool isCutProxy(const QString& proxyPath)
+{
+    const QByteArray path = QFile::encodeName(proxyPath);
+    struct stat st {};
+    // Looked at before it is opened: a device named like a proxy is never opened.
+    if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const platform::FileHandle file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file || ::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_size < 4) return true;
+    unsigned char head[2], tail[2];
+    if (::pread(file.fd(), head, 2, 0) != 2 || ::pread(file.fd(), tail, 2, st.st_size - 2) != 2) return false;
+    return head[0] != 0xFF || head[1] != 0xD8 || tail[0] != 0xFF || tail[1] != 0xD9;
+}
+
+bool hasProxy(const QString& sourceFolder, const QString& name, const QSet<QString>& proxies)
+{
+    return proxies.contains(name) && !isCutProxy(QDir(proxyFolderOf(sourceFolder)).filePath(name));
+}
+
 bool hasPhotoWithoutProxy(const QString& sourceFolder)
 {
     const QSet<QString> proxies = proxyNames(sourceFolder);
     const QFileInfoList entries = folderListing(sourceFolder);
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const QFileInfo& entry) { return isPhoto(entry) && !proxies.contains(entry.fileName()); });
+    return std::any_of(entries.begin(), entries.end(), [&](const QFileInfo& entry) {
+        return isPhoto(entry) && !hasProxy(sourceFolder, entry.fileName(), proxies);
+    });
 }
 
 std::string proxyFolderProblem(const QString& sourceFolder)

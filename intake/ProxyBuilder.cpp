@@ -97,7 +97,7 @@ std::shared_ptr<ProxyBuilder::Pass> ProxyBuilder::beginPass(const QString& folde
     for (size_t i = 0; i < count; ++i) {
         const QFileInfo& entry = pass->entries[qsizetype(i)];
         // The proxy test comes first: a photo that has its proxy is never opened.
-        if (proxies.contains(entry.fileName()) || !isPhoto(entry)) continue;
+        if (!isPhoto(entry) || hasProxy(folder, entry.fileName(), proxies)) continue;
         pass->converting[i] = true;
         pass->batch->add([results = pass->results, i, path = entry.absoluteFilePath(), s = settings_](bool run) {
             ProxyResult result;
