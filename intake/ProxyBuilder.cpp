@@ -138,7 +138,8 @@ bool ProxyBuilder::deliver(const std::shared_ptr<Pass>& pass)
             if (result.outcome == ProxyOutcome::Written) {
                 ++pass->written;
                 proxyWritten(pass->entries[i].fileName(), QFileInfo(result.proxyPath).absoluteFilePath());
-            } else if (result.outcome == ProxyOutcome::Failed) {
+            } else if (result.outcome == ProxyOutcome::Failed && hasEntryNamed(pass->folder, pass->entries[i].fileName())) {
+                // One gone since the listing failed for that alone: its report is on the way.
                 photoFailed(pass->entries[i].absoluteFilePath(), result.error);
             }
             if (pass->cancelled) return false;

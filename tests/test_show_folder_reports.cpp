@@ -42,6 +42,7 @@
 #include "support/ConversionGate.h"
 #include "support/FeaturedArrivals.h"
 #include "support/JpegFixtures.h"
+#include "support/LogCapture.h"
 #include "support/OperatorWindow.h"
 #include "support/Wait.h"
 
@@ -187,6 +188,27 @@ TEST_F(LiveShowTest, AWatchedFolderRenamedOrDeletedUnderARunningShowIsNotMadeAga
         EXPECT_FALSE(QFileInfo::exists(source()));
         EXPECT_TRUE(platform::MessageBoxScript::shownTexts().empty());
     }
+}
+
+// A watched folder deleted while a pass converts its new photos and while the show still lists
+// their proxies: one line says it is gone, not one line for each photo the pass or the show meets.
+TEST_F(LiveShowTest, AWatchedFolderDeletedUnderARunningShowIsOneLineInTheLog)
+{
+    class SlideShowWindow& show = startedShow("One up", "3", 6);
+    for (int i = 7; i <= 16; ++i) addPhoto(source(), i);
+    testsupport::LogCapture log;
+    {
+        ConversionGate gate(source());
+        tell(show, source() + "/07.jpg");
+        ASSERT_TRUE(gate.waitForArrivals(1));
+        ASSERT_TRUE(QDir(source()).removeRecursively());
+        // The show steps on before the watch tells: every proxy it lists is gone.
+        show.Timer1_Action();
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return show.files.empty() && !show.fs->updating(); }, 20000)) << "the report's rescan";
+    testsupport::runEventsFor(1500);   // a report that might still come of the pass's own end
+    EXPECT_EQ(log.count({source()}), 1) << log.lines().join("\n").toStdString();
+    EXPECT_EQ(log.count({source(), "is gone"}), 1);
 }
 
 TEST_F(LiveShowTest, UpdatingFilesIsOnScreenBeforeTheFirstProxyAndRedrawnAfterEach)
