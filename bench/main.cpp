@@ -723,8 +723,8 @@ void busyDumpFigure(const CardDump& dump)
 // that finds the photos without a whole proxy (at Start, and on the main thread at every pass),
 // over the card's folder and over a night's folder of ten times as many photos: at every pass
 // against the old way (its name alone), and the first look at each proxy, out of the page cache,
-// against a fade frame.
-void cutProxyFigures(const CardDump& dump)
+// against a fade frame. A quick run times each way of the pass once.
+void cutProxyFigures(const CardDump& dump, bool quick = false)
 {
     if (dump.count() == 0) return;
     const auto pass = [&](bool synced) {
@@ -738,7 +738,7 @@ void cutProxyFigures(const CardDump& dump)
         return nowMs() - start;
     };
     std::vector<double> synced, unsynced;
-    for (int run = 0; run < 4; ++run) {
+    for (int run = 0; run < (quick ? 1 : 4); ++run) {
         // Each way first in turn: the page cache and the disk's own state favour neither.
         const bool syncedFirst = run % 2 == 1;
         (syncedFirst ? synced : unsynced).push_back(pass(syncedFirst));
@@ -1005,7 +1005,7 @@ int runCommand(const QString& source, QString work, int dumpSize = 200, bool qui
     }
     const CardDump dump(intake::photosIn(linked), work, dumpSize);
     cardDumpFigure(dump);
-    cutProxyFigures(dump);
+    cutProxyFigures(dump, quick);
     gridDuringDumpFigure(dump, intake::proxyFolderOf(linked));
     memoryAfterDumpFigure(dump, work, quick);
     return 0;
