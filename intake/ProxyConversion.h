@@ -52,9 +52,9 @@ qint64 conversionCost(QSize storedFull, qint64 fileBytes, const ProxySettings& s
 
 // Converts the photo and writes its proxy under a temporary hidden name in the "proxy" folder,
 // synced, then moves it into place without ever replacing a file of that name other than a cut
-// proxy (isCutProxy), which is made again. The "proxy" folder must
-// exist. A failure leaves no file behind. With a budget, the conversion first takes its cost from
-// it and holds it until the proxy is encoded.
+// proxy (isCutProxy), which is made again. The "proxy" folder must exist. A failure leaves no file
+// behind. With a budget, the conversion first takes its cost from it and holds it until the proxy
+// is encoded.
 ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings, MemoryBudget* budget = nullptr);
 
 // For tests: called on the converting thread while a conversion holds its decoded pixels, just

@@ -92,8 +92,10 @@ void ThumbUpdate::proxyWritten(const QString& name, const QString& proxyPath)
 void ThumbUpdate::photoFailed(const QString& photoPath, const std::string& why)
 {
     // Once, also when the show has named it already (a restored show shows the photos themselves).
-    if (nameSkippedPhotoOnce(photoPath))
-        qCWarning(lcIntake, "Show %d: no proxy for %s: %s", show_, qUtf8Printable(QDir::cleanPath(QFileInfo(photoPath).absoluteFilePath())), why.c_str());
+    if (nameSkippedPhotoOnce(photoPath)) {
+        const QString path = QDir::cleanPath(QFileInfo(photoPath).absoluteFilePath());
+        qCWarning(lcIntake, "Show %d: no proxy for %s: %s", show_, qUtf8Printable(path), why.c_str());
+    }
     ProxyBuilder::photoFailed(photoPath, why);
 }
 

@@ -14,11 +14,13 @@ namespace {
 
 using Stamp = std::pair<qint64, qint64>;   // size, last change in ns
 
-// The entry itself, links not followed: a link that leads nowhere is there, and is named.
+// What a link leads to, or the link itself when it leads nowhere (it is there, and is named); none
+// when nothing is there.
 std::optional<Stamp> stampOf(const QString& path)
 {
+    const QByteArray name = QFile::encodeName(path);
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    if (::stat(name.constData(), &st) != 0 && ::lstat(name.constData(), &st) != 0) return std::nullopt;
     return Stamp {st.st_size, qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
