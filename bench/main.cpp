@@ -5,6 +5,7 @@
 //   pelbench ci                                  the same on two generated photos
 //   pelbench screens <proxy folder>              only the screen composition figures
 //   pelbench dump <corpus> <work> [photos]       only the card dump figures
+//   pelbench cut-proxies <corpus> <work> [photos]  only the figures of proxies safe from a power failure
 //   pelbench priority <corpus> <work>            only the figures the workers' priority decides
 //   pelbench build <folder> <threads>            (internal) one proxy pass, timed, with peak memory
 //   pelbench build-full <folder>...              (internal) the same at full size, one pass per folder at once
@@ -46,6 +47,9 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include <algorithm>
+#include <unistd.h>
+#include <fcntl.h>
 
 using namespace bench;
 
@@ -714,6 +718,85 @@ void busyDumpFigure(const CardDump& dump)
                 median(beside), median(idle), 4.0);
 }
 
+// Proxies that a power failure cannot leave cut short. A card dump's pass with each proxy synced
+// before it takes its name, against the old way (renamed unsynced), taking turns; and the walk
+// that finds the photos without a whole proxy (at Start, and on the main thread at every pass),
+// over the card's folder and over a night's folder of ten times as many photos: at every pass
+// against the old way (its name alone), and the first look at each proxy, out of the page cache,
+// against a fade frame. A quick run times each way of the pass once.
+void cutProxyFigures(const CardDump& dump, bool quick = false)
+{
+    if (dump.count() == 0) return;
+    const auto pass = [&](bool synced) {
+        QDir(intake::proxyFolderOf(dump.card)).removeRecursively();
+        ::sync();   // what the run before left to write is not this run's
+        intake::ProxySettings settings {kLongSide, kQuality, false};
+        settings.synced = synced;
+        intake::ProxyBuilder builder(settings);
+        const double start = nowMs();
+        builder.ProxyStart(dump.card);
+        return nowMs() - start;
+    };
+    std::vector<double> synced, unsynced;
+    for (int run = 0; run < (quick ? 1 : 4); ++run) {
+        // Each way first in turn: the page cache and the disk's own state favour neither.
+        const bool syncedFirst = run % 2 == 1;
+        (syncedFirst ? synced : unsynced).push_back(pass(syncedFirst));
+        (syncedFirst ? unsynced : synced).push_back(pass(!syncedFirst));
+    }
+    reportRatio(QStringLiteral("card dump, proxies synced before they take their names: one pass over %1 photos vs "
+                               "the same pass renaming them unsynced (the old way)").arg(dump.count()),
+                median(synced), median(unsynced), 1.25);
+
+    // A night's folder: the card's photos and proxies again under other names (hard links).
+    const QString night = dump.card + "-night";
+    QDir(night).removeRecursively();
+    QDir().mkpath(night + "/proxy");
+    for (int copy = 0; copy < 10; ++copy) {
+        for (const QString& name : dump.names) {
+            const QString as = QStringLiteral("%1-%2").arg(copy).arg(name);
+            ::link(QFile::encodeName(QDir(dump.card).filePath(name)).constData(), QFile::encodeName(QDir(night).filePath(as)).constData());
+            ::link(QFile::encodeName(QDir(intake::proxyFolderOf(dump.card)).filePath(name)).constData(),
+                   QFile::encodeName(QDir(intake::proxyFolderOf(night)).filePath(as)).constData());
+        }
+    }
+    const auto byNameOnly = [](const QString& folder) {
+        const QSet<QString> proxies = intake::proxyNames(folder);
+        const QFileInfoList entries = intake::folderListing(folder);
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const QFileInfo& e) { return intake::isPhoto(e) && !proxies.contains(e.fileName()); });
+    };
+    const auto outOfCache = [](const QString& folder) {
+        for (const QString& proxy : intake::photosIn(intake::proxyFolderOf(folder))) {
+            const int fd = ::open(QFile::encodeName(proxy).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+        }
+    };
+    for (const QString& folder : {dump.card, night}) {
+        const QStringList photos = intake::photosIn(folder);
+        // Once a proxy has been found whole, a pass looks only at whether it has changed since.
+        const double oldWay = medianMs(9, [&] { byNameOnly(folder); });
+        const double everyPass = medianMs(9, [&] { intake::hasPhotoWithoutProxy(folder); });
+        reportRatio(QStringLiteral("photos without a whole proxy, at every pass over %1 photos with theirs: each proxy looked "
+                                   "at vs its name alone (the old way)").arg(photos.size()),
+                    everyPass, oldWay, 3);
+        // The first look at each proxy in a run of the program (a Start after a power failure).
+        std::vector<double> firstLook;
+        for (int run = 0; run < 5; ++run) {
+            outOfCache(folder);
+            const double start = nowMs();
+            for (const QString& photo : photos) intake::isCutProxy(intake::proxyPathFor(photo));
+            firstLook.push_back(nowMs() - start + oldWay);
+        }
+        reportRatio(QStringLiteral("photos without a whole proxy, the first look at %1 proxies out of the page cache: each "
+                                   "proxy's first and last bytes read vs the fade's 30 ms frame").arg(photos.size()),
+                    median(firstLook), 30, 10);
+    }
+    QDir(night).removeRecursively();
+}
+
 // The audience screen keeps its pace through a card dump: the show's thread composes a
 // three-per-row grid screen again and again while the workers convert the dump; its slowest
 // composition against the cross-fade the audience would see it in (the old figure, against the same
@@ -922,6 +1005,7 @@ int runCommand(const QString& source, QString work, int dumpSize = 200, bool qui
     }
     const CardDump dump(intake::photosIn(linked), work, dumpSize);
     cardDumpFigure(dump);
+    cutProxyFigures(dump, quick);
     gridDuringDumpFigure(dump, intake::proxyFolderOf(linked));
     memoryAfterDumpFigure(dump, work, quick);
     return 0;
@@ -953,6 +1037,15 @@ int priorityCommand(const QString& source, const QString& work)
     busyDumpFigure(CardDump(intake::photosIn(linked), work, 100, "card-beside"));
     const CardDump dump(intake::photosIn(linked), work, 200);
     gridDuringDumpFigure(dump, intake::proxyFolderOf(linked));
+    return 0;
+}
+
+// Only the figures of proxies a power failure cannot cut short.
+int cutProxiesCommand(const QString& source, const QString& work, int dumpSize)
+{
+    QDir().mkpath(work);
+    const QString linked = linkCorpus(source, work);
+    cutProxyFigures(CardDump(intake::photosIn(linked), work, dumpSize));
     return 0;
 }
 
@@ -997,11 +1090,12 @@ int main(int argc, char** argv)
         return dumpMemoryCommand(args[1], args[2], QSize(args[3].toInt(), args[4].toInt()), args.value(5, "20000").toInt());
     if (command == "priority" && args.size() >= 3) return priorityCommand(args[1], args[2]);
     if (command == "dump" && args.size() >= 3) return dumpCommand(args[1], args[2], args.value(3, "200").toInt());
+    if (command == "cut-proxies" && args.size() >= 3) return cutProxiesCommand(args[1], args[2], args.value(3, "200").toInt());
     if (command == "screens" && args.size() >= 2) {
         screenFigures(args[1]);
         return 0;
     }
     std::fprintf(stderr, "usage: pelbench run <corpus> [work] | ci | screens <proxy folder> | dump <corpus> <work> [photos] | "
-                         "make-rotated <corpus> [count] | build <folder> <threads>\n");
+                         "cut-proxies <corpus> <work> [photos] | make-rotated <corpus> [count] | build <folder> <threads>\n");
     return 2;
 }

@@ -1,6 +1,9 @@
 #include "intake/PhotoFiles.h"
 
+#include "platform/PlainFile.h"
+
 #include <QDir>
+#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,12 +109,79 @@ QSet<QString> proxyNames(const QString& sourceFolder)
     return names;
 }
 
+namespace {
+
+// A proxy as it was when it was found whole.
+struct ProxyStamp {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec changed;
+    bool operator==(const ProxyStamp& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && changed.tv_sec == o.changed.tv_sec
+            && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+ProxyStamp stampOf(const struct stat& st)
+{
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+// Proxies found whole, by path: each is read once, and again when it has changed, so that a pass
+// over a night's folder does not read every proxy again.
+std::mutex wholeProxiesLock;
+QHash<QString, ProxyStamp> wholeProxies;
+
+// Whether the regular file at path, which lstat gave as st, is cut short.
+bool cutShort(const QByteArray& path, const struct stat& st)
+{
+    const platform::FileHandle file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (!file || ::fstat(file.fd(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_ino != st.st_ino) return false;
+    if (opened.st_size < 4) return true;
+    unsigned char head[2], tail[2];
+    if (::pread(file.fd(), head, 2, 0) != 2 || ::pread(file.fd(), tail, 2, opened.st_size - 2) != 2) return false;
+    return head[0] != 0xFF || head[1] != 0xD8 || tail[0] != 0xFF || tail[1] != 0xD9;
+}
+
+}
+
+bool isCutProxy(const QString& proxyPath)
+{
+    const QByteArray path = QFile::encodeName(proxyPath);
+    struct stat st {};
+    // Looked at before it is opened: a device named like a proxy is never opened.
+    return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && cutShort(path, st);
+}
+
+bool hasProxy(const QString& sourceFolder, const QString& name, const QSet<QString>& proxies)
+{
+    if (!proxies.contains(name)) return false;
+    const QString proxyPath = QDir(proxyFolderOf(sourceFolder)).filePath(name);
+    const QByteArray path = QFile::encodeName(proxyPath);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0) return false;   // gone since the listing
+    if (!S_ISREG(st.st_mode)) return true;
+    {
+        std::lock_guard lock(wholeProxiesLock);
+        const auto known = wholeProxies.constFind(proxyPath);
+        if (known != wholeProxies.constEnd() && *known == stampOf(st)) return true;
+    }
+    if (cutShort(path, st)) return false;
+    std::lock_guard lock(wholeProxiesLock);
+    wholeProxies.insert(proxyPath, stampOf(st));
+    return true;
+}
+
 bool hasPhotoWithoutProxy(const QString& sourceFolder)
 {
     const QSet<QString> proxies = proxyNames(sourceFolder);
     const QFileInfoList entries = folderListing(sourceFolder);
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const QFileInfo& entry) { return isPhoto(entry) && !proxies.contains(entry.fileName()); });
+    return std::any_of(entries.begin(), entries.end(), [&](const QFileInfo& entry) {
+        return isPhoto(entry) && !hasProxy(sourceFolder, entry.fileName(), proxies);
+    });
 }
 
 std::string proxyFolderProblem(const QString& sourceFolder)

@@ -32,7 +32,15 @@ QString proxyPathFor(const QString& photoPath);
 // The names of every entry of the source folder's "proxy" folder: a photo with an entry of its
 // name there has its proxy.
 QSet<QString> proxyNames(const QString& sourceFolder);
-// True when a photo of the folder has no proxy yet.
+// Whether the proxy at this path was cut short, as a power failure while it was written leaves it:
+// a regular file (not a link) that is empty, or that does not begin with a JPEG's start marker and
+// end with its end marker. Only its first and last two bytes are read. A whole proxy, anything
+// that is not a regular file, and a file that cannot be read are not cut.
+bool isCutProxy(const QString& proxyPath);
+// Whether the photo `name` has its proxy: an entry of that name among the proxy folder's `proxies`
+// (proxyNames) that is not a cut proxy.
+bool hasProxy(const QString& sourceFolder, const QString& name, const QSet<QString>& proxies);
+// True when a photo of the folder has no proxy yet, or only a cut one.
 bool hasPhotoWithoutProxy(const QString& sourceFolder);
 // Makes the "proxy" child of the source folder when it is missing, then tells whether proxies
 // can be written in it: empty when they can, else the system's reason ("Permission denied",

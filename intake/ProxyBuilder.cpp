@@ -97,7 +97,7 @@ std::shared_ptr<ProxyBuilder::Pass> ProxyBuilder::beginPass(const QString& folde
     for (size_t i = 0; i < count; ++i) {
         const QFileInfo& entry = pass->entries[qsizetype(i)];
         // The proxy test comes first: a photo that has its proxy is never opened.
-        if (proxies.contains(entry.fileName()) || !isPhoto(entry)) continue;
+        if (!isPhoto(entry) || hasProxy(folder, entry.fileName(), proxies)) continue;
         pass->converting[i] = true;
         pass->batch->add([results = pass->results, i, path = entry.absoluteFilePath(), s = settings_](bool run) {
             ProxyResult result;
@@ -138,7 +138,8 @@ bool ProxyBuilder::deliver(const std::shared_ptr<Pass>& pass)
             if (result.outcome == ProxyOutcome::Written) {
                 ++pass->written;
                 proxyWritten(pass->entries[i].fileName(), QFileInfo(result.proxyPath).absoluteFilePath());
-            } else if (result.outcome == ProxyOutcome::Failed) {
+            } else if (result.outcome == ProxyOutcome::Failed && hasEntryNamed(pass->folder, pass->entries[i].fileName())) {
+                // One gone since the listing failed for that alone: its report is on the way.
                 photoFailed(pass->entries[i].absoluteFilePath(), result.error);
             }
             if (pass->cancelled) return false;

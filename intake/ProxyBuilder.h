@@ -22,7 +22,8 @@ public:
         std::function<void(int done, int count)> progress;
         // A proxy this pass wrote: its name (the photo's) and absolute path.
         std::function<void(const QString& name, const QString& proxyPath)> newProxy;
-        // A photo that got no proxy this time (does not decode, still being copied, unwritable).
+        // A photo that got no proxy this time (does not decode, still being copied, unwritable);
+        // not one that left the folder meanwhile.
         std::function<void(const QString& photoPath, const std::string& why)> failed;
     };
 

@@ -130,9 +130,15 @@ QString temporaryNameFor(const QString& name)
     return QLatin1Char('.') + stem + tail;
 }
 
-// Moves `from` to `to` unless `to` exists; true when moved.
+// Moves `from` to `to` unless `to` exists (a cut proxy there is replaced); true when moved.
 bool moveIntoPlace(const QByteArray& from, const QByteArray& to, std::string& error)
 {
+    // Looked at again just before: one made whole meanwhile stays.
+    if (isCutProxy(QFile::decodeName(to))) {
+        if (::rename(from.constData(), to.constData()) == 0) return true;
+        error = std::strerror(errno);
+        return false;
+    }
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return true;
     if (errno == EINVAL || errno == ENOSYS) {
         // File systems without the flag: a hard link also refuses an existing name.
@@ -158,7 +164,8 @@ ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings, 
     ProxyResult result;
     result.proxyPath = proxyPathFor(photoPath);
     const QFileInfo target(result.proxyPath);
-    if (hasEntryNamed(target.absolutePath(), target.fileName())) {
+    // A whole proxy stays as it is; one cut short (a power failure while it was written) is made again.
+    if (hasEntryNamed(target.absolutePath(), target.fileName()) && !isCutProxy(result.proxyPath)) {
         result.outcome = ProxyOutcome::AlreadyThere;
         return result;
     }
@@ -190,10 +197,10 @@ ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings, 
 
     const QString temporary = QDir(target.absolutePath()).filePath(temporaryNameFor(target.fileName()));
     // The system's own reason on failure: a full disk says so.
-    if (!platform::writeNewFile(temporary, bytes, &result.error)) return result;
+    if (!platform::writeNewFile(temporary, bytes, &result.error, settings.synced)) return result;
     if (!moveIntoPlace(QFile::encodeName(temporary), QFile::encodeName(result.proxyPath), result.error)) {
         QFile::remove(temporary);
-        if (hasEntryNamed(target.absolutePath(), target.fileName())) {
+        if (hasEntryNamed(target.absolutePath(), target.fileName()) && !isCutProxy(result.proxyPath)) {
             result.outcome = ProxyOutcome::AlreadyThere;
             result.error.clear();
         }

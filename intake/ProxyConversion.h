@@ -17,6 +17,7 @@ struct ProxySettings {
     int longSide = 1400;   // the proxy's long side in pixels
     int quality = 75;      // JPEG quality 0..100, after the quality rule
     bool fullSize = false; // keep the photo's own size (no resampling)
+    bool synced = true;    // the proxy is on the disk before it takes its name (false: only to measure)
 };
 
 // The quality rule: a quality setting below 20 gives 75, above 100 gives 100, else itself.
@@ -50,9 +51,10 @@ struct ProxyResult {
 qint64 conversionCost(QSize storedFull, qint64 fileBytes, const ProxySettings& settings);
 
 // Converts the photo and writes its proxy under a temporary hidden name in the "proxy" folder,
-// then moves it into place without ever replacing a file of that name. The "proxy" folder must
-// exist. A failure leaves no file behind. With a budget, the conversion first takes its cost from
-// it and holds it until the proxy is encoded.
+// synced, then moves it into place without ever replacing a file of that name other than a cut
+// proxy (isCutProxy), which is made again. The "proxy" folder must exist. A failure leaves no file
+// behind. With a budget, the conversion first takes its cost from it and holds it until the proxy
+// is encoded.
 ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings, MemoryBudget* budget = nullptr);
 
 // For tests: called on the converting thread while a conversion holds its decoded pixels, just

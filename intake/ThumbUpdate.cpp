@@ -2,6 +2,7 @@
 
 #include "intake/PhotoFiles.h"
 #include "settings/Items.h"
+#include "show/SkippedPhotos.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,12 +16,6 @@ Q_LOGGING_CATEGORY(lcIntake, "pellucarte.intake")
 namespace {
 
 // Main thread only, like every folder report.
-QSet<QString>& loggedFailures()
-{
-    static QSet<QString> paths;
-    return paths;
-}
-
 QSet<QString>& loggedProxyFolders()
 {
     static QSet<QString> paths;
@@ -48,7 +43,7 @@ ThumbUpdate::ThumbUpdate(int show, int longSide, int qualitySetting)
 
 bool ThumbUpdate::failureLogged(const QString& photoPath)
 {
-    return loggedFailures().contains(QDir::cleanPath(QFileInfo(photoPath).absoluteFilePath()));
+    return skippedPhotoNamed(photoPath);
 }
 
 bool ThumbUpdate::proxyFolderFailureLogged(const QString& proxyFolder)
@@ -90,16 +85,16 @@ void ThumbUpdate::passEnded(const QString& folder, const std::string& stoppedBy)
 
 void ThumbUpdate::proxyWritten(const QString& name, const QString& proxyPath)
 {
-    loggedFailures().remove(QDir::cleanPath(QFileInfo(proxyPath).absolutePath() + QStringLiteral("/../") + name));
+    forgetSkippedPhoto(QFileInfo(proxyPath).absolutePath() + QStringLiteral("/../") + name);
     ProxyBuilder::proxyWritten(name, proxyPath);
 }
 
 void ThumbUpdate::photoFailed(const QString& photoPath, const std::string& why)
 {
-    const QString key = QDir::cleanPath(QFileInfo(photoPath).absoluteFilePath());
-    if (!loggedFailures().contains(key)) {
-        loggedFailures().insert(key);
-        qCWarning(lcIntake, "Show %d: no proxy for %s: %s", show_, qUtf8Printable(key), why.c_str());
+    // Once, also when the show has named it already (a restored show shows the photos themselves).
+    if (nameSkippedPhotoOnce(photoPath)) {
+        const QString path = QDir::cleanPath(QFileInfo(photoPath).absoluteFilePath());
+        qCWarning(lcIntake, "Show %d: no proxy for %s: %s", show_, qUtf8Printable(path), why.c_str());
     }
     ProxyBuilder::photoFailed(photoPath, why);
 }
@@ -107,9 +102,11 @@ void ThumbUpdate::photoFailed(const QString& photoPath, const std::string& why)
 void ThumbUpdate::proxyFolderChecked(const QString& proxyFolder, const std::string& why)
 {
     const QString key = QDir::cleanPath(proxyFolder);
+    // A watched folder that is gone has its one line from its watch, and nothing to write into.
+    const bool folderGone = !QFileInfo::exists(QFileInfo(key).absolutePath());
     if (why.empty()) {
         loggedProxyFolders().remove(key);
-    } else if (!loggedProxyFolders().contains(key)) {
+    } else if (!folderGone && !loggedProxyFolders().contains(key)) {
         loggedProxyFolders().insert(key);
         qCWarning(lcIntake, "Show %d: no proxies can be written in %s: %s", show_, qUtf8Printable(key), why.c_str());
     }

@@ -202,11 +202,6 @@ QSize jpegNeededSize(QSize full, const JpegScaleRequest& request)
 
 JpegDecoded decodeJpeg(QByteArrayView bytes, const JpegDecodeOptions& options)
 {
-    if (bytes.size() < 4) {
-        JpegDecoded result;
-        result.error = "Not a JPEG file.";
-        return result;
-    }
     return decodeFromSource(bytes, options);
 }
 
@@ -235,10 +230,6 @@ std::optional<QSize> jpegSize(const QString& path, std::string* error)
 
 std::optional<QSize> jpegSize(QByteArrayView bytes, std::string* error)
 {
-    if (bytes.size() < 4) {
-        if (error) *error = "Not a JPEG file.";
-        return std::nullopt;
-    }
     return sizeFromSource(bytes, nullptr, error);
 }
 

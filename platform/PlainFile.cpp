@@ -95,7 +95,7 @@ bool writeAll(int fd, QByteArrayView bytes, std::string* error)
     return true;
 }
 
-bool writeNewFile(const QString& path, QByteArrayView bytes, std::string* error)
+bool writeNewFile(const QString& path, QByteArrayView bytes, std::string* error, bool synced)
 {
     const QByteArray name = QFile::encodeName(path);
     FileHandle file(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
@@ -104,6 +104,10 @@ bool writeNewFile(const QString& path, QByteArrayView bytes, std::string* error)
         return false;
     }
     bool written = writeAll(file.fd(), bytes, error);
+    if (written && synced && ::fdatasync(file.fd()) != 0) {
+        setError(error, std::strerror(errno));
+        written = false;
+    }
     // Some file systems tell of lost data only when the file is closed.
     if (::close(file.release()) != 0 && written) {
         setError(error, std::strerror(errno));

@@ -38,7 +38,9 @@ FileHandle openRegularFile(const QString& path, std::string* error = nullptr);
 bool writeAll(int fd, QByteArrayView bytes, std::string* error = nullptr);
 
 // Makes a new file (never replacing an entry of that name) holding the bytes, and closes it, each
-// step checked. On failure nothing of it is left and error holds the system's reason.
-bool writeNewFile(const QString& path, QByteArrayView bytes, std::string* error = nullptr);
+// step checked; synced, its bytes are on the disk before it returns, so that a power failure after
+// it cannot leave the file empty or cut short. On failure nothing of it is left and error holds the
+// system's reason.
+bool writeNewFile(const QString& path, QByteArrayView bytes, std::string* error = nullptr, bool synced = false);
 
 }

@@ -143,6 +143,41 @@ TEST(OddEntries, EveryComposerSkipsThemAndLogsEachOnce)
     }
 }
 
+// A photo that cannot be read is met by the show (a restored show lists the photos themselves) and
+// by every folder report: whichever meets it first names it, once, with what is wrong with it.
+TEST(OddEntries, AnUnreadablePhotoIsOneLineWithItsReasonWhoeverMeetsItFirst)
+{
+    const QByteArray whole = photo();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } photos[] = {
+        {"empty.jpg", {}, "Empty input file"},
+        {"one byte.jpg", QByteArray(1, '\xFF'), "Premature end of JPEG file"},
+        {"text.jpg", "not a photo", "Not a JPEG file"},
+        {"cut.jpg", whole.left(whole.size() / 2), "Premature end of JPEG file"},
+    };
+    const ScreenSetup setup {ShowSettings {}, ScreenDecorations {}, 800, 600, false};
+    for (const bool showFirst : {true, false}) {
+        SCOPED_TRACE(showFirst ? "the show first" : "the folder reports first");
+        QTemporaryDir dir;
+        for (const auto& p : photos) ASSERT_TRUE(fixtures::writeFile(dir.filePath(p.name), p.bytes));
+        testsupport::LogCapture log;
+        WatchedFolder reports(dir.path());
+        const auto showMeetsThem = [&] {
+            for (const auto& p : photos) EXPECT_TRUE(OneUpGrid(dir.filePath(p.name).toStdString(), setup).isNull());
+        };
+        if (showFirst) showMeetsThem();
+        for (int report = 0; report < 2; ++report) ASSERT_TRUE(reports.report());
+        showMeetsThem();
+        for (const auto& p : photos) {
+            EXPECT_EQ(log.count({p.name}), 1) << p.name << "\n" << log.lines().join("\n").toStdString();
+            EXPECT_EQ(log.count({p.name, p.reason}), 1) << p.name;
+        }
+    }
+}
+
 // A proxy folder on a small file system of its own (root only), filled up but for less room than
 // the proxy needs: the proxy's first bytes fit, the rest do not.
 TEST(FullDisk, AProxyThatDoesNotFitIsLoggedWithTheSystemsReasonAndMadeOnceThereIsRoom)

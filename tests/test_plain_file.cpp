@@ -29,46 +29,60 @@
 
 namespace {
 
-// Some file systems tell of lost data only when a file is closed (a network disk, a quota): while
-// a folder is set here, close(2) of a file in it closes the file and then fails as theirs would.
-std::mutex closeFailureLock;
-std::string closeFailureFolder;   // with its trailing '/'; empty: every close as it is
-std::atomic<bool> closeFailureSet {false};
+// Some file systems tell of lost data only when a file is closed (a network disk, a quota), and a
+// disk that fails tells it when its data is synced: while a folder is set here, close(2) or
+// fdatasync(2) of a file in it does its work and then fails as theirs would.
+enum class Failing { Close, Sync };
+std::mutex failureLock;
+std::string failureFolder;   // with its trailing '/'; empty: every call as it is
+Failing failing = Failing::Close;
+std::atomic<bool> failureSet {false};
 
-struct CloseFailsIn {
-    explicit CloseFailsIn(const QString& folder)
+struct CallFailsIn {
+    CallFailsIn(Failing call, const QString& folder)
     {
-        std::lock_guard lock(closeFailureLock);
-        closeFailureFolder = QFile::encodeName(QDir(folder).canonicalPath() + '/').toStdString();
-        closeFailureSet = true;
+        std::lock_guard lock(failureLock);
+        failureFolder = QFile::encodeName(QDir(folder).canonicalPath() + '/').toStdString();
+        failing = call;
+        failureSet = true;
     }
-    ~CloseFailsIn()
+    ~CallFailsIn()
     {
-        closeFailureSet = false;
-        std::lock_guard lock(closeFailureLock);
-        closeFailureFolder.clear();
+        failureSet = false;
+        std::lock_guard lock(failureLock);
+        failureFolder.clear();
     }
 };
 
-bool closeShouldFail(int fd)
+bool shouldFail(Failing call, int fd)
 {
-    if (!closeFailureSet) return false;
+    if (!failureSet) return false;
     char target[PATH_MAX];
     const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
-    std::lock_guard lock(closeFailureLock);
-    return n > 0 && !closeFailureFolder.empty() && std::string_view(target, size_t(n)).starts_with(closeFailureFolder);
+    std::lock_guard lock(failureLock);
+    return n > 0 && failing == call && !failureFolder.empty() && std::string_view(target, size_t(n)).starts_with(failureFolder);
 }
 
 }
 
-// Every close(2) of this test program, the program's own included, comes here.
+// Every close(2) and fdatasync(2) of this test program, the program's own included, comes here.
 extern "C" int close(int fd) noexcept
 {
     using Close = int (*)(int);
     static const Close real = reinterpret_cast<Close>(::dlsym(RTLD_NEXT, "close"));
-    if (!closeShouldFail(fd)) return real(fd);
+    if (!shouldFail(Failing::Close, fd)) return real(fd);
     real(fd);   // the descriptor is gone even when close fails
     errno = EDQUOT;
+    return -1;
+}
+
+extern "C" int fdatasync(int fd) noexcept
+{
+    using Sync = int (*)(int);
+    static const Sync real = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fdatasync"));
+    const int result = real(fd);
+    if (!shouldFail(Failing::Sync, fd)) return result;
+    errno = EIO;
     return -1;
 }
 
@@ -157,22 +171,34 @@ TEST(PlainFile, AFailedWriteNamesTheSystemsReasonAndReplacesNothing)
     EXPECT_EQ(fixtures::readFile(made), "new bytes");
 }
 
-TEST(PlainFile, AProxyWhoseCloseFailsIsNotPutInPlaceAndTheReasonIsLogged)
+// A proxy is on the disk before it takes its name: one that a power failure could still cut short
+// never stands under it.
+TEST(PlainFile, AProxyWhoseCloseOrSyncFailsIsNotPutInPlaceAndTheReasonIsLogged)
 {
-    QTemporaryDir dir;
-    const QString photo = dir.filePath("a.jpg"), proxy = dir.filePath("proxy/a.jpg");
-    ASSERT_TRUE(fixtures::writeFile(photo, fixtures::orientedPhoto(60, 40, 1)));
-    ASSERT_TRUE(QDir(dir.path()).mkdir("proxy"));
-    testsupport::LogCapture log;
-    {
-        CloseFailsIn quota(dir.filePath("proxy"));
-        intake::ThumbUpdate(40, 75).ProxyStart(dir.path());
-    }
-    EXPECT_TRUE(QDir(dir.filePath("proxy")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        << "neither the proxy nor its temporary file";
-    EXPECT_EQ(log.count({photo, "Disk quota exceeded"}), 1) << qPrintable(log.lines().join('\n'));
+    const struct {
+        Failing call;
+        const char* reason;
+    } cases[] = {
+        {Failing::Close, "Disk quota exceeded"},
+        {Failing::Sync, "Input/output error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        QTemporaryDir dir;
+        const QString photo = dir.filePath("a.jpg"), proxy = dir.filePath("proxy/a.jpg");
+        ASSERT_TRUE(fixtures::writeFile(photo, fixtures::orientedPhoto(60, 40, 1)));
+        ASSERT_TRUE(QDir(dir.path()).mkdir("proxy"));
+        testsupport::LogCapture log;
+        {
+            CallFailsIn failure(c.call, dir.filePath("proxy"));
+            intake::ThumbUpdate(40, 75).ProxyStart(dir.path());
+        }
+        EXPECT_TRUE(QDir(dir.filePath("proxy")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            << "neither the proxy nor its temporary file";
+        EXPECT_EQ(log.count({photo, c.reason}), 1) << qPrintable(log.lines().join('\n'));
 
-    // Tried again at the next report, when the disk takes it.
-    intake::ThumbUpdate(40, 75).ProxyStart(dir.path());
-    EXPECT_TRUE(platform::decodeJpegFile(proxy));
+        // Tried again at the next report, when the disk takes it.
+        intake::ThumbUpdate(40, 75).ProxyStart(dir.path());
+        EXPECT_TRUE(platform::decodeJpegFile(proxy));
+    }
 }

@@ -18,6 +18,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include <thread>
+#include <sys/stat.h>
 
 using namespace intake;
 
@@ -153,12 +154,13 @@ TEST(ProxyPass, AnExistingProxyIsNeverOverwritten)
     Folder f;
     f.put("a.jpg", photoBytes(Qt::red));
     f.put("b.jpg", photoBytes(Qt::blue));
-    f.putProxy("a.jpg", "not even a jpeg");   // broken, still kept
+    const QByteArray other = photoBytes(Qt::yellow, 40, 30);   // whole, though not what a pass would make
+    f.putProxy("a.jpg", other);
     ThumbUpdate builder(100, 75);
     Arrivals arrivals;
     builder.setHooks(arrivals.hooks());
     builder.ProxyStart(f.dir.path());
-    EXPECT_EQ(fixtures::readFile(f.proxy("a.jpg")), QByteArray("not even a jpeg"));
+    EXPECT_EQ(fixtures::readFile(f.proxy("a.jpg")), other);
     EXPECT_EQ(arrivals.names, QStringList {"b.jpg"});
 
     // A photo changed in place keeps its old proxy.
@@ -166,6 +168,90 @@ TEST(ProxyPass, AnExistingProxyIsNeverOverwritten)
     f.put("b.jpg", photoBytes(Qt::green));
     ThumbUpdate(100, 75).ProxyStart(f.dir.path());
     EXPECT_EQ(fixtures::readFile(f.proxy("b.jpg")), before);
+}
+
+namespace {
+
+// What tells a file that was rewritten or replaced from one left alone.
+struct FileStamp {
+    ino_t inode = 0;
+    timespec changed {};
+    QByteArray bytes;
+    bool operator==(const FileStamp& o) const
+    {
+        return inode == o.inode && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec && bytes == o.bytes;
+    }
+};
+
+FileStamp stampOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {st.st_ino, st.st_mtim, fixtures::readFile(path)};
+}
+
+}
+
+// A power failure while proxies are written leaves them empty, cut short, or at their size but
+// never written (zeros); each is made again at the next pass, and a whole proxy is not touched.
+TEST(ProxyPass, AProxyCutShortIsMadeAgainAndAWholeOneStaysAsItIs)
+{
+    const QByteArray whole = photoBytes(Qt::yellow, 40, 30);
+    const struct {
+        const char* name;
+        QByteArray proxy;
+    } cut[] = {
+        {"empty.jpg", QByteArray()},
+        {"cut.jpg", whole.left(whole.size() / 2)},
+        {"two bytes.jpg", whole.left(2)},
+        {"zeros.jpg", QByteArray(whole.size(), '\0')},
+        {"no start.jpg", QByteArray(2, '\0') + whole.mid(2)},
+    };
+    Folder f;
+    QStringList remade;
+    for (const auto& c : cut) {
+        f.put(c.name);
+        f.putProxy(c.name, c.proxy);
+        remade << c.name;
+    }
+    remade.sort(Qt::CaseInsensitive);
+    f.put("whole.jpg");
+    f.putProxy("whole.jpg", whole);
+    // Not a file of ours to judge: left as it is.
+    f.put("link.jpg");
+    f.putProxy("empty target", {});
+    ASSERT_TRUE(QFile::link("empty target", f.proxy("link.jpg")));
+    const FileStamp wholeBefore = stampOf(f.proxy("whole.jpg")), linkBefore = stampOf(f.proxy("link.jpg"));
+
+    EXPECT_TRUE(hasPhotoWithoutProxy(f.dir.path())) << "a Start runs a pass for them";
+    ThumbUpdate builder(100, 75);
+    Arrivals arrivals;
+    builder.setHooks(arrivals.hooks());
+    builder.ProxyStart(f.dir.path());
+
+    EXPECT_EQ(arrivals.names, remade) << "they join the show as new arrivals";
+    EXPECT_TRUE(arrivals.failed.isEmpty()) << arrivals.failed.join(", ").toStdString();
+    for (const auto& c : cut) {
+        const auto decoded = platform::decodeJpegFile(f.proxy(c.name));
+        ASSERT_TRUE(decoded) << c.name << ": " << decoded.error;
+        EXPECT_EQ(decoded.picture.width(), 100) << c.name;
+    }
+    EXPECT_EQ(stampOf(f.proxy("whole.jpg")), wholeBefore) << "the same file, unchanged";
+    EXPECT_EQ(stampOf(f.proxy("link.jpg")), linkBefore);
+    EXPECT_TRUE(QFileInfo(f.proxy("link.jpg")).isSymLink());
+    EXPECT_FALSE(hasPhotoWithoutProxy(f.dir.path()));
+    EXPECT_EQ(f.proxyEntries(), (QStringList {"cut.jpg", "empty target", "empty.jpg", "link.jpg", "no start.jpg", "two bytes.jpg",
+                                              "whole.jpg", "zeros.jpg"}))
+        << "no temporary file left";
+
+    // Made whole, they stay as they are too.
+    const FileStamp remadeBefore = stampOf(f.proxy("cut.jpg"));
+    arrivals = {};
+    ThumbUpdate again(100, 75);
+    again.setHooks(arrivals.hooks());
+    again.ProxyStart(f.dir.path());
+    EXPECT_TRUE(arrivals.names.isEmpty());
+    EXPECT_EQ(stampOf(f.proxy("cut.jpg")), remadeBefore);
 }
 
 TEST(ProxyPass, StaleProxiesGoAndEverythingElseInTheProxyFolderStays)

@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <tuple>
+#include <sys/stat.h>
 
 #include "editor/SettingsRow.h"
 #include "intake/FSEvents.h"
@@ -40,6 +42,7 @@
 #include "support/ConversionGate.h"
 #include "support/FeaturedArrivals.h"
 #include "support/JpegFixtures.h"
+#include "support/LogCapture.h"
 #include "support/OperatorWindow.h"
 #include "support/Wait.h"
 
@@ -185,6 +188,27 @@ TEST_F(LiveShowTest, AWatchedFolderRenamedOrDeletedUnderARunningShowIsNotMadeAga
         EXPECT_FALSE(QFileInfo::exists(source()));
         EXPECT_TRUE(platform::MessageBoxScript::shownTexts().empty());
     }
+}
+
+// A watched folder deleted while a pass converts its new photos and while the show still lists
+// their proxies: one line says it is gone, not one line for each photo the pass or the show meets.
+TEST_F(LiveShowTest, AWatchedFolderDeletedUnderARunningShowIsOneLineInTheLog)
+{
+    class SlideShowWindow& show = startedShow("One up", "3", 6);
+    for (int i = 7; i <= 16; ++i) addPhoto(source(), i);
+    testsupport::LogCapture log;
+    {
+        ConversionGate gate(source());
+        tell(show, source() + "/07.jpg");
+        ASSERT_TRUE(gate.waitForArrivals(1));
+        ASSERT_TRUE(QDir(source()).removeRecursively());
+        // The show steps on before the watch tells: every proxy it lists is gone.
+        show.Timer1_Action();
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return show.files.empty() && !show.fs->updating(); }, 20000)) << "the report's rescan";
+    testsupport::runEventsFor(1500);   // a report that might still come of the pass's own end
+    EXPECT_EQ(log.count({source()}), 1) << log.lines().join("\n").toStdString();
+    EXPECT_EQ(log.count({source(), "is gone"}), 1);
 }
 
 TEST_F(LiveShowTest, UpdatingFilesIsOnScreenBeforeTheFirstProxyAndRedrawnAfterEach)
@@ -422,6 +446,44 @@ TEST_F(LiveShowTest, PhotosThatArrivedWhileTheShowWasStoppedJoinItWhenItStarts)
         QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
         testsupport::runEventsFor(1);
     }
+}
+
+// A power failure cut proxies short while the show was stopped (or while it ran): Start, and the
+// next report, make them again; a whole proxy is left as it is.
+TEST_F(LiveShowTest, ProxiesCutShortAreMadeAgainAtStartAndAtTheNextReport)
+{
+    startedShow("One up", "3", 5);
+    QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
+    ASSERT_EQ(SlideShowWindowIfOpen(1), nullptr);
+    const QString proxies = intake::proxyFolderOf(source());
+    auto proxy = [&](const char* name) { return QDir(proxies).filePath(name); };
+    auto cut = [&](const char* name, qint64 size) { ASSERT_TRUE(QFile::resize(proxy(name), size)); };
+    // What tells a file rewritten or replaced from one left alone.
+    auto stamp = [&](const char* name) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(proxy(name)).constData(), &st), 0);
+        return std::make_tuple(st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, fixtures::readFile(proxy(name)));
+    };
+    const auto whole = stamp("03.jpg");
+    cut("01.jpg", 0);
+    cut("02.jpg", QFileInfo(proxy("02.jpg")).size() / 2);
+
+    QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
+    class SlideShowWindow* show = SlideShowWindowIfOpen(1);
+    ASSERT_NE(show, nullptr);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !show->fs->updating(); }, 20000));
+    for (const char* name : {"01.jpg", "02.jpg"}) EXPECT_TRUE(platform::decodeJpegFile(proxy(name))) << name;
+    EXPECT_EQ(namesOf(show->NewArrival), (QStringList {"01.jpg", "02.jpg"})) << "they join the show as new arrivals";
+
+    // Cut while the show runs: the next report makes it again.
+    cut("04.jpg", 3);
+    report(*show, source() + "/05.jpg");
+    EXPECT_TRUE(platform::decodeJpegFile(proxy("04.jpg")));
+    EXPECT_EQ(namesOf(show->NewArrival), (QStringList {"01.jpg", "02.jpg", "04.jpg"}));
+
+    EXPECT_EQ(stamp("03.jpg"), whole) << "the whole proxy is the same file, unchanged";
+    QTest::mouseClick(window->StartSlideshowBtn, Qt::LeftButton, {}, window->StartSlideshowBtn->rect().center());
+    testsupport::runEventsFor(1);
 }
 
 namespace {
