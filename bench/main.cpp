@@ -10,8 +10,10 @@
 //   pelbench build <folder> <threads>            (internal) one proxy pass, timed, with peak memory
 //   pelbench build-full <folder>...              (internal) the same at full size, one pass per folder at once
 //   pelbench dump-memory <card> <work> <w> <h> [ms]  (internal) a show's memory through a dump of the card
+//   pelbench shows <corpus> <work> <shows> <seconds>  (internal) one or two running shows with arrivals, their stills and fades
 #include "Measure.h"
 
+#include "editor/SettingsRow.h"
 #include "grids/AddRowGrid.h"
 #include "grids/TwoUpGrid.h"
 #include "intake/ConversionService.h"
@@ -21,17 +23,28 @@
 #include "intake/ProxyBuilder.h"
 #include "intake/ProxyConversion.h"
 #include "intake/ThumbUpdate.h"
+#include "operator/PreviewLetterBox.h"
+#include "platform/Application.h"
 #include "platform/Blend.h"
+#include "platform/Canvas.h"
+#include "platform/Database.h"
 #include "platform/Jpeg.h"
 #include "platform/PhotoFile.h"
+#include "platform/MessageBox.h"
 #include "platform/PictureFile.h"
+#include "platform/Timer.h"
+#include "settings/Items.h"
+#include "settings/PrefsModule.h"
 #include "show/CrossFade.h"
 #include "show/FeatureScreen.h"
 #include "show/OnePhotoScreen.h"
+#include "show/ShowOperator.h"
+#include "show/SlideShowWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
@@ -39,6 +52,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -969,6 +983,171 @@ void memoryAfterDumpFigure(const CardDump& dump, const QString& work, bool quick
     }
 }
 
+// One or two real show windows on screens of their own, in a process with those screens (offscreen),
+// while photos arrive in their folders: show 1 a three-per-row grid of two rows, show 2 one photo
+// a screen featuring arrivals, both every 3 s, proxies as wide as the screen, a photo copied every
+// 2.5 s into each show's folder in turn (with one show, into its folder every other turn). Each
+// show's canvas is watched: the longest it stood still (no new picture painted), and how long its
+// fades took from their first frame to their last. Printed for the parent process to read.
+int showsCommand(const QString& corpus, const QString& work, int shows, int seconds)
+{
+    constexpr int kInterval = 3, kArrivalEvery = 2500, kWarmUp = 5000, kFirst = 12;
+    platform::MessageBoxScript::enable(true);
+    const QStringList photos = intake::photosIn(corpus);
+    const QSize screen = QGuiApplication::screens().value(0) ? QGuiApplication::screens()[0]->size() : QSize();
+    if (photos.isEmpty() || QGuiApplication::screens().size() < shows || screen.isEmpty()) return 1;
+    const QString folders[2] = {QDir(work).filePath("shows-a"), QDir(work).filePath("shows-b")};
+    for (int show = 0; show < 2; ++show) {
+        QDir(folders[show]).removeRecursively();
+        QDir().mkpath(folders[show]);
+        for (int i = 0; i < kFirst; ++i)
+            QFile::copy(photos[(2 * i + show) % photos.size()], QDir(folders[show]).filePath(QStringLiteral("first-%1.jpg").arg(i, 3, 10, QChar('0'))));
+        intake::ThumbUpdate(screen.width(), kQuality).ProxyStart(folders[show]);
+    }
+
+    auto db = std::make_shared<platform::Database>(QDir(work).filePath("shows.db").toStdString());
+    QFile::remove(QDir(work).filePath("shows.db"));
+    if (!db->CreateDatabaseFile() || !db->SQLExecute(PrefsModule::SettingsTableStatement)) return 1;
+    for (const bool grid : {true, false}) {
+        SettingsRow set;
+        set.SettingsName = grid ? "Grid" : "Featured";
+        set.Columns = grid ? 3 : 1;
+        set.Rows = grid ? 2 : 1;
+        set.Shrink = 10;
+        set.FileName = true;
+        set.DropShadow = true;
+        set.Fontsize = 24;
+        set.TextAlign = "Center";
+        set.FeaturePhoto = !grid;
+        if (!insertSettingsRow(*db, set)) return 1;
+    }
+    if (!db->Commit()) return 1;
+    PrefsModule::PelSettingsDB = db;
+    Items::Reset();
+    Items::WatchDirectory = platform::FolderItem(folders[0].toStdString());
+    Items::WatchDirectory1 = platform::FolderItem(folders[1].toStdString());
+    Items::MaxThumbSize1 = Items::MaxThumbSize2 = screen.width();
+    Items::CompressionSet1 = Items::CompressionSet2 = kQuality;
+
+    // The operator's panels: each show on its own monitor, and the preview letter-boxed as the
+    // operator window draws it.
+    struct Panel : ShowOperator {
+        int monitor(int show) override { return show; }
+        std::string intervalText(int) override { return std::to_string(kInterval); }
+        std::string settingsName(int show) override { return show == 1 ? "Grid" : "Featured"; }
+        void bringForward() override {}
+        void bringForwardBehindKeyboard() override {}
+        void enableSteering(int) override {}
+        void showClosed(int) override {}
+        void setBusy(int, bool) override {}
+        void preview(int, const platform::Picture& screen) override { letterBoxed(screen, 350, 219); }
+    } panel;
+    setShowOperator(&panel);
+
+    // What each show's canvas paints: a still ends when another picture is painted; a fade runs
+    // from its first frame to the frame that is the new screen itself.
+    struct Watch : QObject {
+        class SlideShowWindow* window = nullptr;
+        double from = 1e300, lastChange = 0, longest = 0, fadeStart = 0;   // nothing counts before `from`
+        qint64 painted = 0;
+        std::vector<double> fades;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != QEvent::Paint || !window->FinalImage) return false;
+            const qint64 key = window->FinalImage.image().cacheKey();
+            if (key == painted) return false;
+            painted = key;
+            const double now = nowMs();
+            if (now >= from && lastChange >= from) longest = std::max(longest, now - lastChange);
+            lastChange = now;
+            // The fade's last frame is painted once its timer has stopped.
+            const bool whole = window->TransitionTImer->Mode() == 0;
+            if (fadeStart == 0 && !whole) fadeStart = now;
+            if (whole && fadeStart > 0) {
+                if (fadeStart >= from) fades.push_back(now - fadeStart);
+                fadeStart = 0;
+            }
+            return false;
+        }
+    } watches[2];
+    for (int show = 1; show <= shows; ++show) {
+        class SlideShowWindow& window = SlideShowWindowOf(show);
+        watches[show - 1].window = &window;
+        window.Canvas1->installEventFilter(&watches[show - 1]);
+        if (!window.run(platform::FolderItem(intake::proxyFolderOf(folders[show - 1]).toStdString()))) return 1;
+    }
+
+    int arrived = 0;
+    QTimer arrivals;
+    QObject::connect(&arrivals, &QTimer::timeout, [&] {
+        const int turn = arrived++;
+        const int show = turn % 2;
+        if (show >= shows) return;
+        const QString photo = photos[(turn * 7 + 3) % photos.size()];
+        QFile::copy(photo, QDir(folders[show]).filePath(QStringLiteral("arrival-%1.jpg").arg(turn, 4, 10, QChar('0'))));
+    });
+    arrivals.start(kArrivalEvery);
+    const double start = nowMs();
+    for (Watch& w : watches) w.from = start + kWarmUp;
+    runEventsUntil([&] { return nowMs() - start >= kWarmUp + seconds * 1000.0; }, -1);
+    arrivals.stop();
+    const double end = nowMs();
+    for (int show = 1; show <= shows; ++show) {
+        Watch& w = watches[show - 1];
+        // A still that lasts to the end counts too.
+        w.longest = std::max(w.longest, end - std::max(w.lastChange, w.from));
+        std::sort(w.fades.begin(), w.fades.end());
+        std::printf("SHOW%d longest=%.0f fades=%zu fadeMedian=%.0f fadeMax=%.0f\n", show, w.longest, w.fades.size(),
+                    w.fades.empty() ? 0.0 : w.fades[w.fades.size() / 2], w.fades.empty() ? 0.0 : w.fades.back());
+        SlideShowWindowOf(show).Close();
+    }
+    runEventsUntil([] { return false; }, 100);
+    setShowOperator(nullptr);
+    PrefsModule::PelSettingsDB.reset();
+    return 0;
+}
+
+// Two shows on two screens of the given size, photos arriving in both folders, against show 1
+// alone with its arrivals: show 1's longest still (its interval is 3 s; the target is the interval
+// and one second more), and the longest fade of either show against the fade's 330 ms.
+void twoShowsFigure(const QString& corpus, const QString& work, QSize screen, int seconds)
+{
+    constexpr double kInterval = 3000, kFade = kCrossFadeFrames * 30;
+    const QString config = QDir(work).filePath(QStringLiteral("screens-%1.json").arg(screen.width()));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    file.write(QStringLiteral(R"({ "synchronousWindowSystemEvents": true, "screens": [
+  { "name": "One", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 },
+  { "name": "Two", "x": %1, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })")
+                   .arg(screen.width()).arg(screen.height()).toUtf8());
+    file.close();
+    QHash<QString, QString> figures[3];   // show 2 beside show 1; show 1 alone; show 1 beside show 2
+    for (const int shows : {1, 2}) {
+        const ProcessRun run = runProcess(QCoreApplication::applicationFilePath(),
+                                          {"shows", corpus, work, QString::number(shows), QString::number(seconds)}, false,
+                                          {"QT_QPA_PLATFORM=offscreen:configfile=" + config});
+        if (!run.ok) {
+            reportLine("two shows with arrivals: the shows' process failed: " + run.output.trimmed());
+            return;
+        }
+        figures[shows] = figuresOf(run.output, "SHOW1");
+        if (shows == 2) figures[0] = figuresOf(run.output, "SHOW2");
+    }
+    const QString at = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+    const double alone = figures[1].value("longest").toDouble(), beside = figures[2].value("longest").toDouble();
+    reportRatio(QStringLiteral("two %1 shows (a three-per-row grid, a one-photo look featuring arrivals, 3 s each) with a photo "
+                               "every 2.5 s into their folders in turn: show 1's longest still (show 2's %2 ms) vs show 1 alone "
+                               "with its arrivals (%3 ms; the interval and 1 s is %4 ms)")
+                    .arg(at).arg(figures[0].value("longest")).arg(alone, 0, 'f', 0).arg(kInterval + 1000, 0, 'f', 0),
+                beside, alone, (kInterval + 1000) / kInterval);
+    const double fadeMost = std::max(figures[2].value("fadeMax").toDouble(), figures[0].value("fadeMax").toDouble());
+    reportRatio(QStringLiteral("two %1 shows with arrivals: the longest fade of either show, first frame to last (medians %2 and "
+                               "%3 ms over %4 and %5 fades) vs the fade's 330 ms")
+                    .arg(at).arg(figures[2].value("fadeMedian")).arg(figures[0].value("fadeMedian"))
+                    .arg(figures[2].value("fades")).arg(figures[0].value("fades")),
+                fadeMost, kFade, 1.5);
+}
+
 // Links to the corpus's photos in the work folder: proxies go beside them, never into the corpus.
 QString linkCorpus(const QString& source, const QString& work)
 {
@@ -1008,6 +1187,7 @@ int runCommand(const QString& source, QString work, int dumpSize = 200, bool qui
     cutProxyFigures(dump, quick);
     gridDuringDumpFigure(dump, intake::proxyFolderOf(linked));
     memoryAfterDumpFigure(dump, work, quick);
+    twoShowsFigure(source, work, quick ? QSize(1920, 1080) : QSize(3840, 2160), quick ? 15 : 60);
     return 0;
 }
 
@@ -1078,7 +1258,7 @@ int main(int argc, char** argv)
 {
     intake::ConversionService::limitMallocArenas();   // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    platform::Application app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString command = args.value(0);
     if (command == "build" && args.size() >= 3) return buildPass({args[1]}, args[2].toInt(), false);
@@ -1088,6 +1268,11 @@ int main(int argc, char** argv)
     if (command == "ci") return ciCommand();
     if (command == "dump-memory" && args.size() >= 5)
         return dumpMemoryCommand(args[1], args[2], QSize(args[3].toInt(), args[4].toInt()), args.value(5, "20000").toInt());
+    if (command == "shows" && args.size() >= 5) return showsCommand(args[1], args[2], args[3].toInt(), args[4].toInt());
+    if (command == "two-shows" && args.size() >= 3) {
+        twoShowsFigure(args[1], args[2], QSize(args.value(3, "3840").toInt(), args.value(4, "2160").toInt()), args.value(5, "60").toInt());
+        return 0;
+    }
     if (command == "priority" && args.size() >= 3) return priorityCommand(args[1], args[2]);
     if (command == "dump" && args.size() >= 3) return dumpCommand(args[1], args[2], args.value(3, "200").toInt());
     if (command == "cut-proxies" && args.size() >= 3) return cutProxiesCommand(args[1], args[2], args.value(3, "200").toInt());

@@ -1,8 +1,16 @@
 #include "show/CrossFade.h"
 
+#include <algorithm>
+
 #include "platform/Blend.h"
 #include "platform/Graphics.h"
 #include "platform/Turn.h"
+
+int crossFadeFrameDue(int next, std::chrono::steady_clock::duration since)
+{
+    const long long due = since / kCrossFadeFramePeriod - 1;
+    return int(std::clamp<long long>(std::max<long long>(next, due), 0, kCrossFadeFrames - 1));
+}
 
 platform::Picture crossFadeStart(const platform::Picture& newer, const platform::Picture& older)
 {

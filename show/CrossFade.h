@@ -1,8 +1,17 @@
 #pragma once
+#include <chrono>
+
 #include "platform/Picture.h"
 
 // The cross-fade runs in this many frames, from the old screen (frame 0) to the new one (the last).
 inline constexpr int kCrossFadeFrames = 11;
+// One frame is due this long after the one before it, the first this long after the fade is armed.
+inline constexpr std::chrono::milliseconds kCrossFadeFramePeriod {30};
+
+// The frame a shot of the fade's timer shows, `since` the fade was armed: the next one, or a later
+// one when the shots came late, so that a fade whose frames wait for a busy thread still ends on
+// time instead of holding a blend of two screens on show.
+int crossFadeFrameDue(int next, std::chrono::steady_clock::duration since);
 
 // Frame i of the cross-fade from older to newer: the blend with weights i/10 and 1 - i/10. An
 // older screen of another size (the show moved to another monitor) is first scaled to the newer

@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QPainter>
 #include <QString>
 #include <utility>
+
+#include <mutex>
 
 #include "grids/AddRowGrid.h"
 #include "grids/TwoUpGrid.h"
@@ -48,6 +51,25 @@ std::optional<platform::ScreenIdentity> monitorAt(const platform::ScreenRect& sc
 // Show 1's canvas leaves the window's leftmost pixel column uncovered, show 2's covers it all.
 int canvasLeft(int show) { return show == 2 ? 0 : 1; }
 
+std::mutex probeLock;
+std::shared_ptr<const std::function<void(int)>> compositionProbe;
+
+void probe(int show)
+{
+    std::shared_ptr<const std::function<void(int)>> call;
+    {
+        std::lock_guard lock(probeLock);
+        call = compositionProbe;
+    }
+    if (call) (*call)(show);
+}
+
+}
+
+void setCompositionProbe(std::function<void(int show)> call)
+{
+    std::lock_guard lock(probeLock);
+    compositionProbe = call ? std::make_shared<const std::function<void(int)>>(std::move(call)) : nullptr;
 }
 
 class SlideShowWindow& SlideShowWindowOf(int show)
@@ -68,7 +90,7 @@ SlideShowWindow::SlideShowWindow(int show) : platform::Window(Kind::FullScreen),
     resize(300, 300);
 
     Timer1 = new platform::Timer(this, 0, 5000);
-    Timer1->Action = [this] { Timer1_Action(); };
+    Timer1->Action = [this] { tickBeside(); };
     WindowCloseTimer = new platform::Timer(this, 0, 100);
     WindowCloseTimer->Action = [this] { WindowCloseTimer_Action(); };
     TransitionTImer = new platform::Timer(this, 0, 30);
@@ -86,7 +108,11 @@ SlideShowWindow::SlideShowWindow(int show) : platform::Window(Kind::FullScreen),
     platform::OnScreensChanged(this, [this] { ScreensChanged(); });
 }
 
-SlideShowWindow::~SlideShowWindow() = default;
+SlideShowWindow::~SlideShowWindow()
+{
+    // What it composes belongs to it alone; its result is dropped with this window.
+    if (composer_.joinable()) composer_.join();
+}
 
 // ---- window events ----
 
@@ -250,6 +276,7 @@ void SlideShowWindow::Striparray()
 
 void SlideShowWindow::changeShowFolder(const platform::FolderItem& folder)
 {
+    finishComposition();
     CurrentDirectory = folder;
     files.clear();
     CheckFolder(folder);
@@ -265,29 +292,107 @@ void SlideShowWindow::changeShowFolder(const platform::FolderItem& folder)
 
 void SlideShowWindow::getnext(int step)
 {
+    finishComposition();
     if (files.empty()) return;
-    const int upper = static_cast<int>(files.size()) - 1;
-    emptyStep_ = false;
+    Composition c = plannedStep(step);
+    compose(c);
+    takeComposed(c);
+}
+
+SlideShowWindow::Composition SlideShowWindow::plannedComposition()
+{
+    const ScreenSetup setup = screenSetup();
+    Composition c;
+    c.show = show_;
+    c.files = files;
+    c.rows = Settings.Rows;
+    c.settings = Settings;
+    c.decorations = decorations_;
+    c.width = setup.screenWidth;
+    c.height = setup.screenHeight;
+    c.portrait = setup.portrait;
+    c.index = index;
+    return c;
+}
+
+SlideShowWindow::Composition SlideShowWindow::plannedStep(int step)
+{
+    Composition c = plannedComposition();
+    c.start = steppedTo(step);
+    c.direction = step < 0 ? -1 : 1;
+    return c;
+}
+
+SlideShowWindow::Composition SlideShowWindow::plannedFeature()
+{
+    Composition c = plannedComposition();
+    for (int i = 0; i < NewArrival.Count(); ++i) {
+        const std::string key = NewArrival.Key(i);
+        c.arrivals.emplace_back(key, NewArrival.Value(key));
+    }
+    // Off the list before it is composed: one that fails is dropped, not tried at every tick.
+    if (!c.arrivals.empty()) NewArrival.Remove(c.arrivals.front().first);
+    return c;
+}
+
+// Runs on any thread: it reads only what the composition holds.
+void SlideShowWindow::compose(Composition& c)
+{
+    probe(c.show);
+    const ScreenSetup setup{c.settings, c.decorations, c.width, c.height, c.portrait};
+    for (const auto& [name, proxy] : c.arrivals) {
+        ++c.arrivalsTried;
+        if (Picture screen = FeatureScreen(proxy, setup)) {
+            c.screen = screen;
+            c.made = Made::Feature;
+            c.feature = proxy;
+            return;
+        }
+    }
+    const int upper = static_cast<int>(c.files.size()) - 1;
+    if (c.start < 0 || upper < 0) return;
     // A photo that cannot be composed (gone, or not decodable) is passed over in the step's
     // direction, at most once round the list.
     for (int tries = 0; tries <= upper; ++tries) {
-        index = tries == 0 ? steppedTo(step) : steppedIndex(index, step < 0 ? -1 : 1, upper);
-        if (files[static_cast<size_t>(index)].isNull()) {
-            emptyStep_ = true;
+        c.index = tries == 0 ? c.start : steppedIndex(c.index, c.direction, upper);
+        const platform::FolderItem& first = c.files[static_cast<size_t>(c.index)];
+        if (first.isNull()) {
+            c.emptyEntry = true;
             return;
         }
-        const Picture previous = buf ? buf : HoldingImagePic;
-        const int from = index;
-        const Picture composed = MakeGrid();
-        if (composed) {
-            LastImage = previous;
-            p = buf = composed;
-            made_ = Made::Step;
-            madeFrom_ = from;
+        const int from = c.index;
+        Picture screen;
+        if (c.settings.Columns == 1) {
+            screen = ::OneUpGrid(first.AbsolutePath(), setup);
+        } else {
+            GridShow grid{c.files, c.index, c.rows, setup};
+            screen = c.settings.Columns == 2 ? ::TwoUpGrid(grid) : ::AddRowGrid(grid);
+        }
+        if (screen) {
+            c.screen = screen;
+            c.made = Made::Step;
+            c.from = from;
             return;
         }
-        if (Settings.Columns != 1) return;   // a grid has stepped over what it could not use
+        if (c.settings.Columns != 1) return;   // a grid has stepped over what it could not use
     }
+}
+
+bool SlideShowWindow::takeComposed(Composition& c)
+{
+    // Arrivals tried after the first failed: they leave the list too.
+    for (size_t i = 1; i < c.arrivalsTried && i < c.arrivals.size(); ++i) NewArrival.Remove(c.arrivals[i].first);
+    // A featured arrival leaves the index where it was, so the normal steps go on from there.
+    if (c.start >= 0 && c.made != Made::Feature) index = c.index;
+    Settings.Rows = c.rows;
+    emptyStep_ = c.emptyEntry;
+    if (!c.screen) return false;
+    LastImage = buf ? buf : HoldingImagePic;
+    p = buf = c.screen;
+    made_ = c.made;
+    if (c.made == Made::Step) madeFrom_ = c.from;
+    else madeFeature_ = c.feature;
+    return true;
 }
 
 // A grid leaves the index on the last photo of its screen, so a step on goes on after it, but a
@@ -380,8 +485,9 @@ void SlideShowWindow::showcurrent()
             LastImage = FinalImage;
         }
         fadeFrame_ = 0;
+        fadeArmed_ = fadeClock();
         TransitionTImer->setEnabled(true);
-        TransitionTImer->setPeriod(30);
+        TransitionTImer->setPeriod(static_cast<int>(kCrossFadeFramePeriod.count()));
         TransitionTImer->setMode(1);
     }
     platform::HidePointerUntilMove();
@@ -417,6 +523,7 @@ void SlideShowWindow::ScreensChanged()
 
 void SlideShowWindow::composeAgain()
 {
+    finishComposition();
     const platform::ScreenRect screen = compositionScreen();
     if (HoldingImagePic)
         HoldingImagePic = holdingPicture(Settings.HoldingImage, PrefsModule::PellucarteHoldingPage, screen.Width, screen.Height);
@@ -451,20 +558,10 @@ void SlideShowWindow::composeAgain()
 
 bool SlideShowWindow::JustIn()
 {
-    while (NewArrival.Count() > 0) {
-        const std::string key = NewArrival.Key(0);
-        const std::string path = NewArrival.Value(key);
-        // Off the list before it is composed: one that fails is dropped, not tried at every tick.
-        NewArrival.Remove(key);
-        Picture screen = FeatureScreen(path, screenSetup());
-        if (screen) {
-            p = buf = screen;
-            made_ = Made::Feature;
-            madeFeature_ = path;
-            return true;
-        }
-    }
-    return false;
+    finishComposition();
+    Composition c = plannedFeature();
+    compose(c);
+    return takeComposed(c);
 }
 
 void SlideShowWindow::CommandWindowUpdate(const Picture& picture) { showOperator().preview(show_, picture); }
@@ -484,8 +581,14 @@ void SlideShowWindow::hideBusy()
     showOperator().setBusy(show_, false);
 }
 
-void SlideShowWindow::Timer1_Action()
+void SlideShowWindow::Timer1_Action() { tick(false); }
+
+void SlideShowWindow::tickBeside() { tick(true); }
+
+void SlideShowWindow::tick(bool beside)
 {
+    finishComposition();
+    Composition c;
     switch (tickBranch(static_cast<int>(files.size()), NewArrival.Count(), Settings.FeaturePhoto)) {
     case TickBranch::Holding: {
         const platform::ScreenRect screen = compositionScreen();
@@ -497,33 +600,62 @@ void SlideShowWindow::Timer1_Action()
         Canvas1->Refresh();
         hideBusy();
         CommandWindowUpdate(HoldingImagePic);
-        break;
+        return;
     }
     case TickBranch::Feature: {
-        const Picture previous = buf ? buf : HoldingImagePic;
-        if (JustIn()) LastImage = previous;
-        else getnext(1);
-        hideBusy();
-        showcurrent();
+        // An arrival that does not compose gives way to the next step.
+        c = plannedFeature();
+        c.start = steppedTo(1);
         break;
     }
     case TickBranch::Step:
-        getnext(1);
-        hideBusy();
-        showcurrent();
+        c = plannedStep(1);
         break;
     }
+    hideBusy();
+    if (!beside) {
+        compose(c);
+        takeComposed(c);
+        showcurrent();
+        return;
+    }
+    // The screen is composed on a thread of its own, at the show's priority, and shown when it is
+    // done: meanwhile the event loop runs the other show's ticks and both shows' fades.
+    composing_ = std::make_shared<Composition>(std::move(c));
+    // The window waits for this thread before it goes, and drops the result with it.
+    composer_ = std::thread([this, c = composing_] {
+        compose(*c);
+        QMetaObject::invokeMethod(this, [this, c] { composed(c); }, Qt::QueuedConnection);
+    });
+}
+
+void SlideShowWindow::composed(const std::shared_ptr<Composition>& c)
+{
+    if (c != composing_) return;   // shown already, by a step that could not wait
+    finishComposition();
+}
+
+void SlideShowWindow::finishComposition()
+{
+    if (!composing_) return;
+    if (composer_.joinable()) composer_.join();
+    const std::shared_ptr<Composition> c = std::move(composing_);
+    if (closing_ || isClosed()) return;
+    takeComposed(*c);
+    showcurrent();
 }
 
 // One frame of the cross-fade per shot of its timer, so that each frame stays on screen for the
-// timer's period whatever the machine's speed, and the event loop runs between frames.
+// timer's period and the event loop runs between frames; a shot that comes late shows the frame
+// due by then, so the fade ends on time however busy the thread is.
 void SlideShowWindow::TransitionTImer_Action()
 {
     if (fadeFrame_ == 0) fadeFrom_ = crossFadeStart(buf, LastImage);
-    const int frame = fadeFrame_++;
+    const int frame = crossFadeFrameDue(fadeFrame_, fadeClock() - fadeArmed_);
+    fadeFrame_ = frame + 1;
     // Armed before the frame is made, so the frames keep the period however long one takes.
     if (fadeFrame_ < kCrossFadeFrames) {
-        TransitionTImer->setPeriod(30);
+        TransitionTImer->setPeriod(static_cast<int>(kCrossFadeFramePeriod.count()));
         TransitionTImer->setMode(1);
     } else {
         TransitionTImer->setMode(0);

@@ -1,5 +1,10 @@
 #pragma once
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "intake/FolderUpdate.h"
@@ -52,6 +57,8 @@ public:
     platform::OrderedDict<std::string, std::string> NewArrival;   // file name -> proxy path
     std::optional<platform::ScreenRect> s;                         // the screen placed on at open
     ShowSettings Settings;               // the settings set read at the start
+    // What the cross-fade reads the time from; a test may hold it still.
+    std::function<std::chrono::steady_clock::time_point()> fadeClock = std::chrono::steady_clock::now;
 
     // ---- the show ----
     // Reads the settings set, lists the folder and shows the first screen. False when the set could
@@ -90,6 +97,8 @@ public:
     void setSlideSeconds(double seconds);
 
     // ---- handlers ----
+    // A slide tick composed at once. The slide timer's own ticks compose beside the event loop
+    // (tickBeside), so that the other show fades and steps meanwhile.
     void Timer1_Action();
     void WindowCloseTimer_Action();
     void TransitionTImer_Action();
@@ -116,6 +125,41 @@ public:
     void ScreensChanged();
 
 private:
+    enum class Made { Nothing, Step, Feature, Holding };
+    // A step's screen: what it is made from, taken from the window when the step is decided, so that
+    // it can be composed on another thread while the window goes on; then what came of it.
+    struct Composition {
+        int show = 1;
+        std::vector<platform::FolderItem> files;
+        int start = -1;        // where the step lands; -1: no step, only the arrivals
+        int direction = 1;     // where a photo that does not compose is passed over to
+        int rows = 0;
+        ShowSettings settings;
+        ScreenDecorations decorations;
+        int width = 0, height = 0;
+        bool portrait = false;
+        std::vector<std::pair<std::string, std::string>> arrivals;   // feature: name, proxy, first first
+        platform::Picture screen;   // none when nothing was composed
+        int index = 0;              // where the step left the index
+        int from = 0;               // the index the step's screen starts at
+        Made made = Made::Nothing;
+        std::string feature;        // the featured arrival's proxy
+        size_t arrivalsTried = 0;
+        bool emptyEntry = false;    // the step landed on the empty entry: nothing new to show
+    };
+    Composition plannedComposition();
+    Composition plannedStep(int step);
+    // The feature step: the first arrival leaves the list now, before it is composed.
+    Composition plannedFeature();
+    static void compose(Composition& c);
+    // The composed screen becomes the screen on show; true when there was one.
+    bool takeComposed(Composition& c);
+    void tick(bool beside);
+    void tickBeside();
+    // A composition under way ends and is shown first: the steps keep their order.
+    void finishComposition();
+    void composed(const std::shared_ptr<Composition>& c);
+
     ScreenSetup screenSetup();
     int steppedTo(int step);
     // How many photos one screen of the set's layout holds.
@@ -134,6 +178,7 @@ private:
     int show_;
     ScreenDecorations decorations_;   // refreshed at each composition
     int fadeFrame_ = 0;               // the cross-fade's next frame
+    std::chrono::steady_clock::time_point fadeArmed_;
     platform::Picture fadeFrom_;      // the cross-fade's start, at the size of the screen it fades to
     bool closing_ = false;
     // The monitor the show was placed on, known by its identity, and the screen the window covers:
@@ -141,11 +186,18 @@ private:
     std::optional<platform::ScreenIdentity> monitor_;
     std::optional<platform::ScreenRect> covers_;
     // What the screen on show was made of, so that it can be made again for another screen size.
-    enum class Made { Nothing, Step, Feature, Holding } made_ = Made::Nothing;
+    Made made_ = Made::Nothing;
     int madeFrom_ = 0;                // the index the step's screen starts at
     bool emptyStep_ = false;          // the last step landed on the empty entry, not yet shown
     std::string madeFeature_;         // the featured arrival's proxy
+    // The slide tick's composition under way, and its thread.
+    std::shared_ptr<Composition> composing_;
+    std::thread composer_;
 };
+
+// For tests: called with the show's number on the thread that composes a step's screen, just
+// before it does. None by default.
+void setCompositionProbe(std::function<void(int show)> probe);
 
 // Show 1's and show 2's windows: the open one, or a new one opened before it is returned.
 class SlideShowWindow& SlideShowWindow();

@@ -9,8 +9,12 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "editor/SettingsRow.h"
@@ -28,6 +32,7 @@
 #include "platform/Turn.h"
 #include "settings/Items.h"
 #include "settings/PrefsModule.h"
+#include "show/CrossFade.h"
 #include "show/OnePhotoScreen.h"
 #include "show/ScreenSetup.h"
 #include "show/ShowOperator.h"
@@ -615,6 +620,8 @@ TEST_F(ShowWindowTest, CrossFadeShowsOneFramePerShotOfItsThirtyMillisecondTimer)
 {
     addPhotos(4);   // the step halfway through a fade below is a photo, not the empty entry
     class SlideShowWindow& w = started();
+    // Time stands still: every shot comes on time, however slowly the machine draws.
+    w.fadeClock = [now = std::chrono::steady_clock::now()] { return now; };
     finishFade(w);
     const Picture older = w.buf;
     w.Timer1_Action();
@@ -660,6 +667,7 @@ TEST_F(ShowWindowTest, CrossFadeFramesComeOneAtATimeFromTheEventLoop)
     addPhotos(2);
     class SlideShowWindow& w = started();
     w.Timer1->setMode(0);
+    w.fadeClock = [now = std::chrono::steady_clock::now()] { return now; };
     finishFade(w);
 
     // Every frame painted from now on, and how many turns the event loop had taken by then.
@@ -683,6 +691,121 @@ TEST_F(ShowWindowTest, CrossFadeFramesComeOneAtATimeFromTheEventLoop)
     EXPECT_EQ(painted.back().first, w.FinalImage.image().cacheKey());
     EXPECT_EQ(w.FinalImage.image(), w.buf.image()) << "the last frame painted is the new screen";
     for (size_t i = 1; i < painted.size(); ++i) EXPECT_GT(painted[i].second, painted[i - 1].second) << "frame " << i;
+}
+
+TEST_F(ShowWindowTest, ACrossFadeWhoseShotsComeLateEndsOnTheNewScreenWithinItsTime)
+{
+    addPhotos(3);
+    class SlideShowWindow& w = started();
+    auto now = std::chrono::steady_clock::now();
+    w.fadeClock = [&now] { return now; };
+    finishFade(w);
+
+    using std::chrono::milliseconds;
+    // When each shot of the fade's timer comes, counted from the step, and the frame it shows: late
+    // shots (a busy thread, the other show composing) skip to the frame due, never hold a blend.
+    struct Case {
+        const char* what;
+        std::vector<int> shotsAt;
+        std::vector<int> frames;
+    };
+    const Case cases[] = {
+        {"on time", {30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"a shot every 100 ms", {100, 200, 300, 400}, {2, 5, 9, 10}},
+        {"the first shot after the fade's time", {500}, {10}},
+        {"held halfway for a second", {30, 60, 90, 120, 150, 1150}, {0, 1, 2, 3, 4, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.Timer1_Action();
+        const Picture older = w.LastImage, newer = w.buf;
+        const auto armed = now;
+        for (size_t shot = 0; shot < c.shotsAt.size(); ++shot) {
+            SCOPED_TRACE(shot);
+            ASSERT_EQ(w.TransitionTImer->Mode(), 1) << "the fade goes on";
+            now = armed + milliseconds(c.shotsAt[shot]);
+            w.TransitionTImer_Action();
+            EXPECT_TRUE(w.FinalImage.image() == crossFadeFrame(newer, older, c.frames[shot]).image())
+                << "frame " << c.frames[shot];
+        }
+        EXPECT_EQ(w.TransitionTImer->Mode(), 0) << "the fade is over by its 330 ms";
+        EXPECT_TRUE(w.FinalImage.image() == newer.image()) << "on the new screen, whole";
+    }
+}
+
+TEST_F(ShowWindowTest, StepsKeepTheirOrderWhileTheSlideTimersScreenIsComposedBesideTheEventLoop)
+{
+    addPhotos(4);
+    class SlideShowWindow& w = started();
+    w.Timer1->setMode(0);
+    ASSERT_EQ(w.index, 1);
+    // The timer's tick: its screen comes once composed. The right arrow at once after it shows that
+    // screen first, then steps on from it.
+    const size_t previews = panel.previews[1].size();
+    w.Timer1->Action();
+    w.Event_KeyDown(std::string(1, char(29)));
+    EXPECT_EQ(w.index, 3);
+    EXPECT_TRUE(fixtures::near(centreOf(w.buf), photoColour(3)));
+    ASSERT_EQ(panel.previews[1].size(), previews + 2) << "the tick's screen was shown before it";
+    EXPECT_TRUE(fixtures::near(centreOf(panel.previews[1][previews]), photoColour(2)));
+    testsupport::runEventsFor(100);
+    EXPECT_EQ(w.index, 3) << "nothing more comes of the tick";
+
+    // Alone, the tick's screen shows through the event loop.
+    w.Timer1->Action();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.index == 4; }, 20000));
+    EXPECT_TRUE(fixtures::near(centreOf(w.buf), photoColour(4)));
+}
+
+TEST_F(ShowWindowTest, OneShowStepsAndFadesWhileTheOtherShowsScreenIsComposed)
+{
+    addPhotos(3);
+    QDir(dir.path()).mkpath("photos2");
+    for (int i = 11; i <= 13; ++i) addPhotoTo(dir.filePath("photos2"), i);
+    class SlideShowWindow& one = started(1);
+    class SlideShowWindow& two = SlideShowWindowOf(2);
+    ASSERT_TRUE(two.run(FolderItem(dir.filePath("photos2").toStdString())));
+    two.Timer1->setMode(0);
+    one.Timer1->setPeriod(1000);
+
+    // Show 1's fades that end, counted on this thread; read by the composing thread.
+    std::atomic<int> fadesEnded{0};
+    const auto frame = one.TransitionTImer->Action;
+    one.TransitionTImer->Action = [&] {
+        frame();
+        if (one.TransitionTImer->Mode() == 0) ++fadesEnded;
+    };
+    // Show 2's composition waits until show 1 has stepped and faded twice meanwhile, or gives up
+    // after a long while (it then waited on the thread that runs show 1's timers).
+    std::mutex lock;
+    std::condition_variable changed;
+    bool showOneWentOn = false, composedTwo = false;
+    setCompositionProbe([&](int show) {
+        if (show != 2) {
+            changed.notify_all();
+            return;
+        }
+        const int before = fadesEnded;
+        std::unique_lock hold(lock);
+        showOneWentOn = changed.wait_for(hold, std::chrono::seconds(20), [&] { return fadesEnded >= before + 2; });
+        composedTwo = true;
+    });
+    QTimer nudge;   // wakes the waiting probe as show 1's fades end
+    QObject::connect(&nudge, &QTimer::timeout, [&] { changed.notify_all(); });
+    nudge.start(20);
+
+    const Picture shownByTwo = two.buf;
+    two.Timer1->Action();   // show 2's slide tick
+    const bool done = testsupport::waitUntil([&] { return two.buf.image() != shownByTwo.image(); }, 60000);
+    setCompositionProbe(nullptr);
+    one.TransitionTImer->Action = frame;
+    ASSERT_TRUE(done) << "show 2's screen came";
+    {
+        std::lock_guard hold(lock);
+        EXPECT_TRUE(composedTwo);
+        EXPECT_TRUE(showOneWentOn) << "show 1 stood still while show 2 composed";
+    }
+    EXPECT_TRUE(fixtures::near(centreOf(two.buf), photoColour(12)));
 }
 
 TEST_F(ShowWindowTest, MoveToScreenWithOnlyTheEmptyEntryStillShowsTheCurrentScreen)
