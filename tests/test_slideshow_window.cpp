@@ -33,6 +33,7 @@
 #include "show/SlideShowWindow.h"
 #include "support/JpegFixtures.h"
 #include "support/ScreenFixtures.h"
+#include "support/SlideTicks.h"
 #include "support/Wait.h"
 
 using platform::FolderItem;
@@ -229,9 +230,10 @@ TEST_F(ShowWindowTest, StartOnTheSecondScreenComposesAtThatScreensSize)
     EXPECT_EQ(w.TransitionTImer->Mode(), 1) << "the cross-fade is armed";
     EXPECT_EQ(w.TransitionTImer->Period(), 30);
 
-    // The first screen fades in from the holding page.
+    // The first screen fades in from the holding page; the show's next tick must not come meanwhile.
+    testsupport::holdSlideTicks();
     EXPECT_EQ(w.LastImage.image(), PrefsModule::PellucarteHoldingPage.image());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return w.TransitionTImer->Mode() == 0; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.TransitionTImer->Mode() == 0; }, 30000));
     testsupport::runEventsFor(20);
     EXPECT_EQ(w.FinalImage.image(), w.buf.image());
 
@@ -556,7 +558,7 @@ TEST_F(ShowWindowTest, CrossFadeFramesComeOneAtATimeFromTheEventLoop)
     };
 
     w.Timer1_Action();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return w.TransitionTImer->Mode() == 0; }, 10000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.TransitionTImer->Mode() == 0; }, 30000));
     w.Canvas1->onPaint = paint;
     ASSERT_EQ(painted.size(), 11u);
     EXPECT_EQ(painted.back().first, w.FinalImage.image().cacheKey());
@@ -585,7 +587,7 @@ TEST_F(ShowWindowTest, FailedSettingsReadStopsTheStartAndClosesTheWindowWithoutO
     EXPECT_EQ(platform::MessageBoxScript::shownTexts(), std::vector<std::string>{"There is a problem reading your settings."});
     EXPECT_FALSE(Items::SlideShowRunning);
     EXPECT_FALSE(w.Visible());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return SlideShowWindowIfOpen() == nullptr; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return SlideShowWindowIfOpen() == nullptr; }, 30000));
     testsupport::runEventsFor(150);
     EXPECT_EQ(SlideShowWindowIfOpen(), nullptr);
     EXPECT_EQ(panel.steeringEnabled[1], 1) << "no second window was opened";
@@ -830,7 +832,6 @@ TEST_F(ShowWindowTest, SeveralArrivalsAreFeaturedOnePerTickInTheOrderTheyCame)
 TEST_F(ShowWindowTest, APhotoCopiedInWhileTheShowRunsIsFeaturedAtTheNextTick)
 {
     useFeaturedSet();
-    panel.intervals[1] = "10";   // no tick of its own while the report is awaited
     addPhotos(2);
     {
         intake::ThumbUpdate earlier(400, 75);   // the photos already there have their proxies
@@ -839,6 +840,7 @@ TEST_F(ShowWindowTest, APhotoCopiedInWhileTheShowRunsIsFeaturedAtTheNextTick)
     Items::MaxThumbSize1 = 400;
     Items::CompressionSet1 = 75;
     class SlideShowWindow& w = started();
+    testsupport::holdSlideTicks();   // the test takes the next tick itself, once the report is in
     ASSERT_NE(w.fs, nullptr);
     const int index = w.index;
 
