@@ -1144,9 +1144,16 @@ TEST_F(AcceptanceOneScreen, AShowsKeysWorkFromItsStart)
     std::unique_ptr<Program> program;
     ASSERT_NO_FATAL_FAILURE(showStarted(photos, program));
     const std::vector<QColor>& colours = kColours;
+    // A key pressed before the program has taken the keys would go elsewhere, however right the
+    // program would have been a moment later.
+    auto keysWithTheShow = [&] {
+        const auto show = hands->window("Slide Show");
+        return show && waitFor([&] { return hands->focused() == show->id; }, 30000);
+    };
 
     // Space pauses the show, the right arrow steps it, Page Down plays it again.
     const QPoint centre = kOnlyMonitor.rect.center();
+    ASSERT_TRUE(keysWithTheShow()) << "the show has the keys from its start";
     hands->key("space");
     EXPECT_TRUE(pausedOn(centre, colours)) << "space pauses the show, it does not stop it";
     shot("keys-paused-after-start");
@@ -1170,6 +1177,7 @@ TEST_F(AcceptanceOneScreen, AShowsKeysWorkFromItsStart)
     }, 30000)) << "the operator window is in front";
     // On the photo, just left of the operator window.
     const QPoint beside(controls->rect.left() - 100, centre.y());
+    ASSERT_TRUE(keysWithTheShow());
     hands->key("space");
     EXPECT_TRUE(pausedOn(beside, colours)) << "space after a click on the show pauses it";
     hands->key("space");
@@ -1185,6 +1193,7 @@ TEST_F(AcceptanceOneScreen, AShowsKeysWorkFromItsStart)
 
     // A click on the show gives it the keyboard back.
     hands->click(WindowPlace{"", kOnlyMonitor.rect}, 300, 300);
+    ASSERT_TRUE(keysWithTheShow());
     hands->key("space");
     EXPECT_TRUE(pausedOn(beside, colours)) << "space after a click on the show pauses it";
     shot("keys-after-a-click-on-the-show");
@@ -1207,6 +1216,7 @@ TEST_F(AcceptanceOneScreen, AShowsKeysWorkFromItsStart)
         return std::any_of(colours.begin(), colours.end(), [&](QColor p) { return near(c, p); })
             && !hands->window(kOperatorWindow);
     }, 30000)) << again.output().toStdString();
+    ASSERT_TRUE(keysWithTheShow()) << "the restored show has the keys";
     hands->key("space");
     EXPECT_TRUE(pausedOn(centre, colours)) << "space pauses the restored show";
     shot("keys-restored-show-paused");
