@@ -722,7 +722,7 @@ TEST_F(ShowWindowTest, AFolderAtTheWatchedPathAgainIsWatchedAndItsArrivalsGetPro
             << "the report of the folder there again runs a pass";
         addPhotos(1, 9);
         if (c.left) addPhotoTo(dir.filePath(c.left), 8);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return w.NewArrival.Count() > 0; }, 20000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return w.NewArrival.Count() > 0 && !w.fs->updating(); }, 30000));
         EXPECT_EQ(w.NewArrival.Key(0), "09.jpg");
         EXPECT_TRUE(QFileInfo(path + "/proxy/09.jpg").isFile());
         EXPECT_EQ(w.files.size(), 1u) << "the rescan lists the photo";
@@ -848,7 +848,8 @@ TEST_F(ShowWindowTest, APhotoCopiedInWhileTheShowRunsIsFeaturedAtTheNextTick)
     ASSERT_TRUE(fixtures::writeFile(elsewhere.filePath("09.jpg"), fixtures::makeJpeg(fixtures::flat(300, 200, photoColour(9)))));
     ASSERT_TRUE(QFile::copy(elsewhere.filePath("09.jpg"), dir.filePath("photos/09.jpg")));
 
-    ASSERT_TRUE(testsupport::waitUntil([&] { return w.NewArrival.Count() > 0; }, 20000));
+    // The arrival is recorded as its proxy is made; the rescan comes at the pass's end.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.NewArrival.Count() > 0 && !w.fs->updating(); }, 30000));
     testsupport::runEventsFor(50);
     ASSERT_EQ(w.NewArrival.Count(), 1);
     EXPECT_EQ(w.NewArrival.Key(0), "09.jpg");
@@ -857,6 +858,7 @@ TEST_F(ShowWindowTest, APhotoCopiedInWhileTheShowRunsIsFeaturedAtTheNextTick)
     EXPECT_EQ(w.Timer1->Mode(), 2) << "playing after the rescan";
     EXPECT_EQ(w.files.size(), 3u) << "the rescan lists the new photo, without the empty entry";
 
+    finishFade(w);   // the first screen's may still run on a busy machine
     const Picture before = w.buf;
     w.Timer1_Action();
     EXPECT_FALSE(panel.busy[1]);
