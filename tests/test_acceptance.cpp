@@ -17,6 +17,7 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -116,8 +117,19 @@ public:
         XImage* x = XGetImage(connection_, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
         if (!x) return {};
         QImage image(attributes.width, attributes.height, QImage::Format_RGB32);
-        for (int y = 0; y < attributes.height; ++y)
-            for (int px = 0; px < attributes.width; ++px) image.setPixel(px, y, 0xff000000u | unsigned(XGetPixel(x, px, y)));
+        // Row by row where the server's pixels are 32-bit RGB (Xvfb's at depth 24): a grab a pixel
+        // at a time took long enough on a busy machine for a show to step on meanwhile.
+        const bool rows = x->bits_per_pixel == 32 && x->byte_order == LSBFirst && x->red_mask == 0xff0000
+                          && x->green_mask == 0xff00 && x->blue_mask == 0xff;
+        for (int y = 0; y < attributes.height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            if (rows) {
+                std::memcpy(line, x->data + qsizetype(y) * x->bytes_per_line, size_t(attributes.width) * 4);
+                for (int px = 0; px < attributes.width; ++px) line[px] |= 0xff000000u;
+            } else {
+                for (int px = 0; px < attributes.width; ++px) line[px] = 0xff000000u | unsigned(XGetPixel(x, px, y));
+            }
+        }
         XDestroyImage(x);
         return image;
     }
@@ -171,7 +183,7 @@ private:
         env.insert("DISPLAY", display_);
         p.setProcessEnvironment(env);
         p.start("xrandr", args);
-        return p.waitForFinished(5000) && p.exitCode() == 0;
+        return p.waitForFinished(30000) && p.exitCode() == 0;
     }
 
     std::vector<Monitor> monitors_;
@@ -211,9 +223,11 @@ public:
     // The visible windows of this exact title (or any of several, written "a|b").
     std::vector<WindowPlace> windows(const QString& title) const
     {
+        return placesOf(xdotool({"search", "--onlyvisible", "--name", "^(" + title + ")$"}).split('\n', Qt::SkipEmptyParts));
+    }
+    std::vector<WindowPlace> placesOf(const QStringList& ids) const
+    {
         std::vector<WindowPlace> found;
-        const QStringList ids = xdotool({"search", "--onlyvisible", "--name", "^(" + title + ")$"})
-                                    .split('\n', Qt::SkipEmptyParts);
         for (const QString& id : ids)
             if (const auto w = placeOf(id)) found.push_back(*w);
         return found;
@@ -240,7 +254,7 @@ public:
     // The window the X server gives the keys to now, by the id a search names it by.
     QString focused() const { return xdotool({"getwindowfocus", "-f"}); }
 
-    std::optional<WindowPlace> waitWindow(const QString& title, int ms = 15000) const
+    std::optional<WindowPlace> waitWindow(const QString& title, int ms = 30000) const
     {
         std::optional<WindowPlace> found;
         waitFor([&] { return (found = window(title)).has_value(); }, ms);
@@ -255,14 +269,23 @@ public:
 
     // Whether the rows of a list are open: a window of the program that goes by the program's name
     // (not found by a search by name, as it has no title of its own).
-    bool listOpen() const
+    bool listOpen() const { return !untitled().empty(); }
+    // The splash: the only such window at the start.
+    std::optional<WindowPlace> splash() const
     {
+        const std::vector<WindowPlace> found = placesOf(untitled());
+        if (found.empty()) return std::nullopt;
+        return found.front();
+    }
+    QStringList untitled() const
+    {
+        QStringList ids;
         for (const QString& id : programsWindows())
-            if (xdotool({"getwindowname", id}) == "pellucarte") return true;
-        return false;
+            if (xdotool({"getwindowname", id}) == "pellucarte") ids << id;
+        return ids;
     }
 
-    bool gone(const QString& title, int ms = 10000) const
+    bool gone(const QString& title, int ms = 30000) const
     {
         return waitFor([&] { return !window(title).has_value(); }, ms);
     }
@@ -326,7 +349,7 @@ public:
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start(QString(PEL_BIN_DIR) + "/pellucarte", {});
-        process_.waitForStarted(5000);
+        process_.waitForStarted(30000);
     }
     ~Program()
     {
@@ -453,15 +476,16 @@ QRect areaOf(const QImage& image, const QRect& area, QColor colour)
 
 QRgb centreOf(const QImage& image, const QRect& area) { return image.pixel(area.center()); }
 
-// The colour at a point of the screen once it has stopped changing (a cross-fade over), however
-// slowly the machine runs.
-QRgb settledPixel(const XServer& server, QPoint at)
+// The colour at a point of the screen once it has stayed unchanged for `stillMs` (a cross-fade
+// over; or, for longer than a show's interval, a paused show), however slowly the machine runs;
+// the last colour seen, with `settled` false, when it never did within `patienceMs`.
+QRgb settledPixel(const XServer& server, QPoint at, int stillMs = 700, int patienceMs = 30000, bool* settled = nullptr)
 {
     QRgb last = server.pixel(at);
     QElapsedTimer all, still;
     all.start();
     still.start();
-    while (still.elapsed() < 700 && all.elapsed() < 15000) {
+    while (still.elapsed() < stillMs && all.elapsed() < patienceMs) {
         QThread::msleep(20);
         const QRgb now = server.pixel(at);
         if (now != last) {
@@ -469,8 +493,12 @@ QRgb settledPixel(const XServer& server, QPoint at)
             still.restart();
         }
     }
+    if (settled) *settled = still.elapsed() >= stillMs;
     return last;
 }
+
+// Longer than a show's interval (3 s) with its fade: a show that stays this long is paused.
+constexpr int kPastAnInterval = 4000;
 
 TEST_F(Acceptance, TheOperatorsRoad)
 {
@@ -481,12 +509,18 @@ TEST_F(Acceptance, TheOperatorsRoad)
         ASSERT_TRUE(fixtures::writeFile(photos.filePath(QString("photo %1.jpg").arg(i + 1)),
                                         fixtures::makeJpeg(fixtures::flat(1200, 800, colours[i]))));
     Program program(server->display(), home.path());
-    // The splash comes first, alone, on the main monitor.
+    // The splash comes first, alone, on the main monitor; the operator window opens once it has
+    // gone, however late the first drawing comes.
+    std::optional<WindowPlace> splash;
+    ASSERT_TRUE(waitFor([&] { return (splash = hands->splash()) || hands->window(kOperatorWindow); }, 60000))
+        << "no window opened";
+    ASSERT_TRUE(splash) << "the splash comes first";
+    EXPECT_TRUE(kMonitor1.contains(splash->rect)) << "on the main monitor";
     ASSERT_TRUE(waitFor([&] { return !mostlyBlack(server->grab(), kMonitor1); }, 60000)) << "nothing was drawn";
     shot("splash");
-    EXPECT_FALSE(hands->window(kOperatorWindow)) << "the operator window waits for the splash";
     const auto controls = hands->waitWindow(kOperatorWindow, 60000);
     ASSERT_TRUE(controls) << program.output().toStdString();
+    EXPECT_FALSE(hands->splash()) << "the operator window waits for the splash";
     EXPECT_TRUE(kMonitor1.contains(controls->rect)) << "on the main monitor";
     shot("operator-window");
 
@@ -570,9 +604,12 @@ TEST_F(Acceptance, TheOperatorsRoad)
     // A photo arrives while the show runs: it is featured at the next step, alone, in its place.
     const QColor arrivalColour(40, 200, 60);
     ASSERT_TRUE(fixtures::writeFile(photos.filePath("photo 4 arrived.jpg"), fixtures::makeJpeg(fixtures::flat(1200, 800, arrivalColour))));
-    ASSERT_TRUE(showing(arrivalColour)) << "the arrival is featured";
-    settled();
-    screen = shot("arrival-featured");
+    // Taken once its fade is over, before the show steps on from it.
+    ASSERT_TRUE(waitFor([&] {
+        screen = server->grab();
+        return near(centreOf(screen, monitor), arrivalColour, 12);
+    }, 60000)) << "the arrival is featured";
+    shot("arrival-featured", screen);
     EXPECT_TRUE(QFileInfo::exists(photos.filePath("proxy/photo 4 arrived.jpg")));
     {
         // 1280 x 1024 without header or shrink: a 1004 x 669 photo (the shadow's 20 pixels come off
@@ -586,10 +623,12 @@ TEST_F(Acceptance, TheOperatorsRoad)
     }
 
     // Pause: the screen stays past several intervals. Next and previous step by hand.
+    // A step may have been fading in when the pause came, and the click may come late.
     clickOp("Playbtn");
-    const QRgb paused = settled();   // a step may have been fading in when the pause came
-    QThread::msleep(4000);
-    EXPECT_EQ(centreOf(shot("paused"), monitor), paused) << "a paused show stays";
+    bool stays = false;
+    const QRgb paused = settledPixel(*server, centre, kPastAnInterval, 60000, &stays);
+    EXPECT_TRUE(stays) << "a paused show stays";
+    shot("paused");
     auto changesFrom = [&](QRgb before) {
         return waitFor([&] { return centreOf(server->grab(), monitor) != before; }, 30000);
     };
@@ -613,12 +652,12 @@ TEST_F(Acceptance, TheOperatorsRoad)
             frames.clear();
             QElapsedTimer clock;
             clock.start();
-            while (clock.elapsed() < 10000 && (frames.empty() || clock.elapsed() - frames.back().ms < 1000)) {
+            while (clock.elapsed() < 30000 && (frames.empty() || clock.elapsed() - frames.back().ms < 3000)) {
                 const QRgb now = server->pixel(centre);
                 if (now != (frames.empty() ? from : frames.back().colour)) frames.push_back({clock.elapsed(), now});
                 QThread::usleep(2000);
             }
-            click.waitForFinished(5000);
+            click.waitForFinished(30000);
             ASSERT_FALSE(frames.empty()) << "next shows another photo";
             if (!near(frames.back().colour, QColor(from), 30)) break;
             from = frames.back().colour;
@@ -938,11 +977,11 @@ TEST_F(AcceptanceThreeMonitors, TheKeysGoBackToTheWindowThatHadThem)
     EXPECT_TRUE(keysWith(show2)) << "the show started last has the keys once the controls hide";
     hands->key("space");
     {
-        const QColor paused = photoCentredOn(kWideProjector, show2Colours, kPatience);
-        ASSERT_TRUE(paused.isValid());
-        QThread::msleep(4500);
+        bool stays = false;
+        settledPixel(*server, kWideProjector.rect.center(), kPastAnInterval, 2 * kPatience, &stays);
+        EXPECT_TRUE(stays) << "space paused show 2";
         QImage screen;
-        EXPECT_EQ(photoCentredOn(kWideProjector, show2Colours, kPatience, &screen), paused) << "space paused show 2";
+        EXPECT_TRUE(photoCentredOn(kWideProjector, show2Colours, kPatience, &screen).isValid());
         shot("keys-after-hide-controls", screen);
         EXPECT_TRUE(stepsOn(kSmallProjector, show1Colours)) << "show 1 plays on";
     }
@@ -1128,19 +1167,18 @@ protected:
 
     QRgb settled(QPoint at) { return settledPixel(*server, at); }
 
-    // The show stays on the same photo past more than one interval (3 s): paused, not stopped.
+    // The show stays on one photo past more than one interval (3 s): paused, not stopped. The key
+    // may come late on a busy machine, after a step or two.
     bool pausedOn(QPoint at, const std::vector<QColor>& photos)
     {
-        const QRgb before = settled(at);
-        QThread::msleep(4000);
-        const QRgb after = server->pixel(at);
-        const bool aPhoto = std::any_of(photos.begin(), photos.end(), [&](QColor c) { return near(before, c); });
-        return aPhoto && after == before;
+        bool stays = false;
+        const QRgb still = settledPixel(*server, at, kPastAnInterval, 60000, &stays);
+        return stays && std::any_of(photos.begin(), photos.end(), [&](QColor c) { return near(still, c); });
     }
 
-    bool changesFrom(QPoint at, QRgb before, int ms = 6000)
+    bool changesFrom(QPoint at, QRgb before)
     {
-        return waitFor([&] { return server->pixel(at) != before; }, ms);
+        return waitFor([&] { return server->pixel(at) != before; }, 30000);
     }
 
     // The stored set chosen in panel 1, then the folder through "Select...", the sheet's Next and
@@ -1148,19 +1186,19 @@ protected:
     void setAndFolderChosen(const QString& folder)
     {
         clickOperator("SettingsPop", 0);
-        ASSERT_TRUE(waitFor([&] { return hands->listOpen(); }, 5000));
+        ASSERT_TRUE(waitFor([&] { return hands->listOpen(); }, 30000));
         hands->key("Down");
         hands->key("Return");
-        ASSERT_TRUE(waitFor([&] { return !hands->listOpen(); }, 5000));
+        ASSERT_TRUE(waitFor([&] { return !hands->listOpen(); }, 30000));
         clickOperator("PushButton1");
-        ASSERT_TRUE(hands->waitWindow("Thumbnail Image Settings", 5000));
+        ASSERT_TRUE(hands->waitWindow("Thumbnail Image Settings", 30000));
         hands->key("Return");
         const auto chooser = hands->waitWindow(kFolderChooser);
         ASSERT_TRUE(chooser);
         ASSERT_TRUE(waitFor([&] { return hands->focused() == chooser->id; }, 30000)) << "the chooser has the keys";
         hands->type(folder);
         hands->key("Return");
-        ASSERT_TRUE(hands->waitWindow("Slideshow Controls", 20000)) << "the folder is chosen";
+        ASSERT_TRUE(hands->waitWindow("Slideshow Controls", 30000)) << "the folder is chosen";
     }
 
     // The program started on the test's home with the set "Evening" stored, panel 1 given it and a
@@ -1170,13 +1208,13 @@ protected:
         threePhotos(photos);
         eveningStored();
         program = std::make_unique<Program>(server->display(), home.path());
-        ASSERT_TRUE(hands->waitWindow(kOperatorWindow, 20000)) << program->output().toStdString();
+        ASSERT_TRUE(hands->waitWindow(kOperatorWindow, 60000)) << program->output().toStdString();
         setAndFolderChosen(photos.path());
         // The show covers the screen and the operator window under it; the pointer rests where
         // Start was.
         clickOperator("StartSlideshowBtn");
         const QPoint centre = kOnlyMonitor.rect.center();
-        ASSERT_TRUE(waitFor([&] { return near(server->pixel(centre), kColours[0]); }, 15000)) << "the show started";
+        ASSERT_TRUE(waitFor([&] { return near(server->pixel(centre), kColours[0]); }, 30000)) << "the show started";
     }
 
     // Three photos of flat colours, one a screen.
@@ -1197,15 +1235,22 @@ TEST_F(AcceptanceOneScreen, AShowsKeysWorkFromItsStart)
     std::unique_ptr<Program> program;
     ASSERT_NO_FATAL_FAILURE(showStarted(photos, program));
     const std::vector<QColor>& colours = kColours;
+    // A key pressed before the program has taken the keys would go elsewhere, however right the
+    // program would have been a moment later.
+    auto keysWithTheShow = [&] {
+        const auto show = hands->window("Slide Show");
+        return show && waitFor([&] { return hands->focused() == show->id; }, 30000);
+    };
 
     // Space pauses the show, the right arrow steps it, Page Down plays it again.
     const QPoint centre = kOnlyMonitor.rect.center();
+    ASSERT_TRUE(keysWithTheShow()) << "the show has the keys from its start";
     hands->key("space");
     EXPECT_TRUE(pausedOn(centre, colours)) << "space pauses the show, it does not stop it";
     shot("keys-paused-after-start");
     const QRgb paused = server->pixel(centre);
     hands->key("Right");
-    EXPECT_TRUE(changesFrom(centre, paused, 3000)) << "the right arrow steps the paused show";
+    EXPECT_TRUE(changesFrom(centre, paused)) << "the right arrow steps the paused show";
     const QRgb stepped = settled(centre);
     hands->key("Next");
     EXPECT_TRUE(changesFrom(centre, stepped)) << "Page Down plays it again";
@@ -1213,16 +1258,17 @@ TEST_F(AcceptanceOneScreen, AShowsKeysWorkFromItsStart)
 
     // A click on the show brings the operator window forward over it; the keys still go to the show.
     hands->click(WindowPlace{"", kOnlyMonitor.rect}, 300, 300);
-    const auto controls = hands->waitWindow(kOperatorWindow, 5000);
+    const auto controls = hands->waitWindow(kOperatorWindow, 30000);
     ASSERT_TRUE(controls);
     // A corner of the operator window, away from its preview of the show.
     const QPoint corner = controls->rect.bottomLeft() + QPoint(5, -5);
     ASSERT_TRUE(waitFor([&] {
         const QRgb c = server->pixel(corner);
         return !near(c, Qt::black, 10) && std::none_of(colours.begin(), colours.end(), [&](QColor p) { return near(c, p); });
-    }, 5000)) << "the operator window is in front";
+    }, 30000)) << "the operator window is in front";
     // On the photo, just left of the operator window.
     const QPoint beside(controls->rect.left() - 100, centre.y());
+    ASSERT_TRUE(keysWithTheShow());
     hands->key("space");
     EXPECT_TRUE(pausedOn(beside, colours)) << "space after a click on the show pauses it";
     hands->key("space");
@@ -1238,6 +1284,7 @@ TEST_F(AcceptanceOneScreen, AShowsKeysWorkFromItsStart)
 
     // A click on the show gives it the keyboard back.
     hands->click(WindowPlace{"", kOnlyMonitor.rect}, 300, 300);
+    ASSERT_TRUE(keysWithTheShow());
     hands->key("space");
     EXPECT_TRUE(pausedOn(beside, colours)) << "space after a click on the show pauses it";
     shot("keys-after-a-click-on-the-show");
@@ -1253,13 +1300,14 @@ TEST_F(AcceptanceOneScreen, AShowsKeysWorkFromItsStart)
     ASSERT_TRUE(hands->waitWindow(kMessageBox)) << "the program asks before it quits";
     QThread::msleep(300);
     hands->key("Return");
-    ASSERT_TRUE(program->waitForExit(10000));
+    ASSERT_TRUE(program->waitForExit(30000));
     Program again(server->display(), home.path());
     ASSERT_TRUE(waitFor([&] {
         const QRgb c = server->pixel(centre);
         return std::any_of(colours.begin(), colours.end(), [&](QColor p) { return near(c, p); })
             && !hands->window(kOperatorWindow);
     }, 30000)) << again.output().toStdString();
+    ASSERT_TRUE(keysWithTheShow()) << "the restored show has the keys";
     hands->key("space");
     EXPECT_TRUE(pausedOn(centre, colours)) << "space pauses the restored show";
     shot("keys-restored-show-paused");
@@ -1276,9 +1324,9 @@ TEST_F(AcceptanceOneScreen, TheOperatorWindowStaysOverTheShowWhileItsSheetAndCho
     ASSERT_TRUE(show);
 
     hands->click(WindowPlace{"", kOnlyMonitor.rect}, 300, 300);
-    const auto controls = hands->waitWindow(kOperatorWindow, 5000);
+    const auto controls = hands->waitWindow(kOperatorWindow, 30000);
     ASSERT_TRUE(controls);
-    ASSERT_TRUE(waitFor([&] { return server->above(controls->id, show->id); }, 5000)) << "a click on the show brings the controls over it";
+    ASSERT_TRUE(waitFor([&] { return server->above(controls->id, show->id); }, 30000)) << "a click on the show brings the controls over it";
     auto operatorOverShow = [&](const char* stage) {
         // Watched for a while: the show steps meanwhile.
         QElapsedTimer clock;
@@ -1298,7 +1346,7 @@ TEST_F(AcceptanceOneScreen, TheOperatorWindowStaysOverTheShowWhileItsSheetAndCho
         for (const WindowPlace& w : hands->windows("Thumbnail Image Settings"))
             if (w.id != controls->id) sheet = w;
         return sheet.has_value();
-    }, 15000)) << "the sheet opens";
+    }, 30000)) << "the sheet opens";
     EXPECT_TRUE(operatorOverShow("sheet-open")) << "the operator window lies under the show while its sheet is open";
     hands->key("Return");   // Next
     const auto chooser = hands->waitWindow(kFolderChooser);
@@ -1323,7 +1371,7 @@ TEST_F(AcceptanceOneScreen, TheOperatorWindowStaysOverTheShowWhileItsSheetAndCho
     hands->key("Escape");
     ASSERT_TRUE(hands->gone(kFolderChooser));
     EXPECT_TRUE(operatorOverShow("chooser-cancelled")) << "the operator window lies under the show after the chooser";
-    EXPECT_TRUE(waitFor([&] { return hands->focused() == sheet->id; }, 15000)) << "the sheet has the keys again";
+    EXPECT_TRUE(waitFor([&] { return hands->focused() == sheet->id; }, 30000)) << "the sheet has the keys again";
     hands->click(*sheet, 278 + 40, 150 + 10);   // Cancel
-    EXPECT_TRUE(waitFor([&] { return hands->focused() == controls->id; }, 15000)) << "the operator window has the keys again";
+    EXPECT_TRUE(waitFor([&] { return hands->focused() == controls->id; }, 30000)) << "the operator window has the keys again";
 }

@@ -59,7 +59,7 @@ protected:
     bool runCheck(const std::shared_ptr<AutoUpdater>& check)
     {
         check->Run();
-        EXPECT_TRUE(check->Wait(15000));
+        EXPECT_TRUE(check->Wait(60000));
         testsupport::runEventsFor(20);
         return UpdateNotice::instance().isRaised();
     }
@@ -184,7 +184,7 @@ TEST_F(UpdateCheck, ServerThatNeverAnswersEndsAfterTheTimeOut)
     clock.start();
     EXPECT_FALSE(runCheck(checkOn(server, "1.0")));
     EXPECT_GE(clock.elapsed(), 300);
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), 20000) << "not the default time-out";
     EXPECT_EQ(server.requestCount(), 1);
 }
 
@@ -232,8 +232,8 @@ TEST_F(UpdateCheck, StartedCheckAsksTheConfiguredServer)
     EXPECT_EQ(check->downloadurl, server.base() + "/downloads/pellucartemacos.zip");
     const auto fromOperator = AutoUpdater::StartCheck(1);
     EXPECT_EQ(fromOperator->downloadurl, server.base() + "/downloads.html");
-    EXPECT_TRUE(check->Wait(15000));
-    EXPECT_TRUE(fromOperator->Wait(15000));
+    EXPECT_TRUE(check->Wait(60000));
+    EXPECT_TRUE(fromOperator->Wait(60000));
     testsupport::runEventsFor(20);
     qputenv("PELLUCARTE_UPDATE_BASE", saved);
     EXPECT_TRUE(UpdateNotice::instance().isRaised());

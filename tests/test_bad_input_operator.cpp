@@ -136,9 +136,8 @@ TEST_F(BadInputOperator, AShowWhoseSetCannotBeReadDoesNotStartAndCanStartOnceItC
         ASSERT_TRUE(lock.locked());
         MessageBoxScript::clear();
         click(w.panel(1).StartSlideshowBtn);
-        testsupport::runEventsFor(200);
+        EXPECT_TRUE(testsupport::waitUntil([] { return SlideShowWindowIfOpen(1) == nullptr; }, 30000)) << "the failed window closes";
         EXPECT_EQ(MessageBoxScript::shownTexts(), std::vector<std::string> {"There is a problem reading your settings."});
-        EXPECT_EQ(SlideShowWindowIfOpen(1), nullptr);
         EXPECT_FALSE(Items::SlideShowRunning);
         EXPECT_EQ(w.panel(1).StartSlideshowBtn->Caption(), "Start");
     }
@@ -245,13 +244,13 @@ TEST_F(BadInputOperator, ASourceFolderDeletedWhileItsShowRunsLeavesItOnTheHoldin
     click(w.panel(1).StartSlideshowBtn);
     class SlideShowWindow* show = SlideShowWindowIfOpen(1);
     ASSERT_NE(show, nullptr);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !show->buf.isNull() && show->files.size() >= 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !show->buf.isNull() && show->files.size() >= 2; }, 30000));
 
     ASSERT_TRUE(QDir(dir.filePath("doomed")).removeRecursively());
     // The watch reports the folder's end; the rescan finds nothing and the next tick holds.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return show->files.empty(); }, 6000)) << "the folder's end was noticed";
+    ASSERT_TRUE(testsupport::waitUntil([&] { return show->files.empty(); }, 30000)) << "the folder's end was noticed";
     ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return !show->HoldingImagePic.isNull() && show->buf.image() == show->HoldingImagePic.image(); }, 4000))
+        [&] { return !show->HoldingImagePic.isNull() && show->buf.image() == show->HoldingImagePic.image(); }, 30000))
         << "the show holds instead of sticking on a photo that is gone";
     EXPECT_EQ(SlideShowWindowIfOpen(1), show);
     EXPECT_TRUE(Items::SlideShowRunning);

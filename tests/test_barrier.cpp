@@ -69,7 +69,7 @@ TEST_F(Barrier, ExceptionInATimerActionReachesTheHandlerAndTheLoopGoesOn)
     int healthyTicks = 0;
     healthy.Action = [&] { ++healthyTicks; };
 
-    ASSERT_TRUE(testsupport::waitUntil([&] { return attempts >= 3 && healthyTicks >= 3; }, 3000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return attempts >= 3 && healthyTicks >= 3; }, 30000));
     failing.setMode(0);
     ASSERT_GE(reports.size(), 3u);
     EXPECT_EQ(reports[0].className, "OutOfBoundsException");
@@ -82,7 +82,7 @@ TEST_F(Barrier, ForeignExceptionsAreReportedUnderTheirOwnName)
 {
     Timer once(nullptr, 1, 5);
     once.Action = [] { throw std::runtime_error("disk full"); };
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !reports.empty(); }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !reports.empty(); }, 30000));
     EXPECT_EQ(reports[0].className, "runtime_error");
     EXPECT_EQ(reports[0].message, "disk full");
 }
@@ -102,7 +102,7 @@ TEST_F(Barrier, ExceptionEscapingAnEventHandlerLeavesTheLoopRunning)
     int ticks = 0;
     Timer after(nullptr, 2, 5);
     after.Action = [&] { ++ticks; };
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !reports.empty() && ticks >= 2; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !reports.empty() && ticks >= 2; }, 30000));
     EXPECT_EQ(reports[0].message, "event handler");
 }
 
@@ -112,8 +112,8 @@ TEST_F(Barrier, ExceptionInAThreadBodyReachesTheHandlerOnTheMainThread)
     worker->Priority = 1;
     worker->Body = [] { throw NilObjectException("from the worker"); };
     worker->Run();
-    ASSERT_TRUE(worker->Wait(5000));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !reports.empty(); }, 3000));
+    ASSERT_TRUE(worker->Wait(30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !reports.empty(); }, 30000));
     EXPECT_EQ(reports[0].className, "NilObjectException");
     EXPECT_EQ(reports[0].message, "from the worker");
     EXPECT_TRUE(reports[0].onMain);
@@ -126,8 +126,8 @@ TEST_F(Barrier, AForeignExceptionFromAThreadCarriesTheThreadsStack)
     auto worker = std::make_shared<Thread>();
     worker->Body = [] { throw std::length_error("from the worker"); };
     worker->Run();
-    ASSERT_TRUE(worker->Wait(5000));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !reports.empty(); }, 3000));
+    ASSERT_TRUE(worker->Wait(30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !reports.empty(); }, 30000));
     EXPECT_EQ(reports[0].className, "length_error");
     EXPECT_EQ(reports[0].message, "from the worker");
     EXPECT_TRUE(reports[0].onMain);
@@ -151,7 +151,7 @@ TEST_F(Barrier, ThreadPostsWorkToTheMainThreadAndNeedsNoKeeper)
         };
         worker->Run();
     }   // the starter lets go at once
-    ASSERT_TRUE(testsupport::waitUntil([&] { return ranOnMain; }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ranOnMain; }, 30000));
     EXPECT_TRUE(workerWasOther);
     EXPECT_TRUE(reports.empty());
 }

@@ -201,7 +201,7 @@ TEST_F(CommandWindowTest, WidthToggleMovesTheRightAnchoredControls)
     for (const Step& s : steps) {
         w.ResizeBtn->Push();
         EXPECT_NE(w.Width(), s.width) << "the toggle waits for its timer";
-        ASSERT_TRUE(testsupport::waitUntil([&] { return w.Width() == s.width; }, 2000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return w.Width() == s.width; }, 30000));
         EXPECT_EQ(w.ResizeBtn->HelpTag(), s.tag);
         EXPECT_EQ(w.ResizeBtn->Left(), s.resize);
         EXPECT_EQ(w.HideCommandWindowBtn->Left(), s.hide);

@@ -139,11 +139,11 @@ TEST_F(CommandWindowActions, EditorAndWizardHandOverThroughTheTimers)
     class CommandWindow& w = testsupport::freshCommandWindow();
     w.OpenWizard->setMode(1);
     EXPECT_EQ(WizardWindowIfOpen(), nullptr) << "not before its 100 ms";
-    ASSERT_TRUE(testsupport::waitUntil([] { return WizardWindowIfOpen() != nullptr; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return WizardWindowIfOpen() != nullptr; }, 30000));
     WizardWindowIfOpen()->Close();
 
     w.OpenPrefs->setMode(1);
-    ASSERT_TRUE(testsupport::waitUntil([] { return PrefsWindowIfOpen() != nullptr; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return PrefsWindowIfOpen() != nullptr; }, 30000));
     testsupport::runEventsFor(250);
     EXPECT_EQ(WizardWindowIfOpen(), nullptr) << "each timer fires once";
 }
@@ -179,8 +179,8 @@ TEST_F(CommandWindowActions, CheckForUpdatesShowsTheNoticeWhenANewerVersionIsOut
 
     EXPECT_TRUE(w.ChooseMenuItem("HelpCheckforUpdates"));
 
-    EXPECT_TRUE(testsupport::waitUntil([&] { return w.UpdateText->Visible(); }, 15000));
-    EXPECT_TRUE(testsupport::waitUntil([] { return AutoUpdater::Running() == 0; }, 15000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return w.UpdateText->Visible(); }, 30000));
+    EXPECT_TRUE(testsupport::waitUntil([] { return AutoUpdater::Running() == 0; }, 30000));
     EXPECT_TRUE(platform::MessageBoxScript::shown().empty()) << "the check tells nothing else";
     qputenv("PELLUCARTE_UPDATE_BASE", saved);
 }
@@ -222,8 +222,8 @@ TEST_F(CommandWindowActions, CheckForUpdatesFromAShowWindowStartsOneCheckAndChan
     platform::MessageBoxScript::clear();
 
     EXPECT_TRUE(show.ChooseMenuItem("HelpCheckforUpdates"));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return w.UpdateText->Visible(); }, 15000));
-    EXPECT_TRUE(testsupport::waitUntil([] { return AutoUpdater::Running() == 0; }, 15000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return w.UpdateText->Visible(); }, 30000));
+    EXPECT_TRUE(testsupport::waitUntil([] { return AutoUpdater::Running() == 0; }, 30000));
     EXPECT_EQ(server.requestCount(), 2) << "one check: the reachability file and the feed";
     EXPECT_TRUE(Menu().Find("HelpCheckforUpdates")->Enabled());
     EXPECT_TRUE(platform::MessageBoxScript::shown().empty());

@@ -241,7 +241,7 @@ TEST_F(PanelTest, AWholeShowDrivenThroughThePanel)
 
     click(w.Playbtn);
     EXPECT_EQ(show->Timer1->Mode(), 0) << "paused";
-    ASSERT_TRUE(testsupport::waitUntil([&] { return w.panel(1).IsPlaying; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.panel(1).IsPlaying; }, 30000));
     EXPECT_TRUE(samePicture(w.Playbtn->Icon(), ProjectPictures::Play_Btn()));
 
     const int first = show->index;
@@ -253,7 +253,7 @@ TEST_F(PanelTest, AWholeShowDrivenThroughThePanel)
 
     click(w.Playbtn);
     EXPECT_EQ(show->Timer1->Mode(), 2) << "resumed";
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !w.panel(1).IsPlaying; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !w.panel(1).IsPlaying; }, 30000));
     EXPECT_TRUE(samePicture(w.Playbtn->Icon(), ProjectPictures::Pause_Btn()));
 
     click(w.StartSlideshowBtn);
@@ -347,10 +347,10 @@ TEST_F(PanelTest, AShowJustStartedHasTheKeyboard)
         ASSERT_NE(show, nullptr);
         EXPECT_TRUE(w.Visible());
         ASSERT_TRUE(testsupport::hasKeyboard(show));
-        const int first = show->index;
         ASSERT_TRUE(testsupport::pressKey(Qt::Key_Space));
         EXPECT_EQ(show->Timer1->Mode(), 0) << "paused";
         EXPECT_TRUE(w.isRunning(c.show));
+        const int first = show->index;   // a tick of its own may have come before the pause
         ASSERT_TRUE(testsupport::pressKey(Qt::Key_Right));
         EXPECT_EQ(show->index, first + 1);
         ASSERT_TRUE(testsupport::pressKey(Qt::Key_PageDown));
@@ -431,7 +431,7 @@ TEST_F(PanelTest, AClickOnAShowBringsTheOperatorForwardAndLeavesItItsKeys)
     ASSERT_TRUE(testsupport::hasKeyboard(&w));
 
     show->activateWindow();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::hasKeyboard(show); }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::hasKeyboard(show); }, 30000));
     click(show->Canvas1);
     EXPECT_TRUE(w.Visible());
     ASSERT_TRUE(testsupport::hasKeyboard(show)) << "the click leaves the keyboard with the show";
@@ -633,7 +633,7 @@ TEST_F(PanelTest, FailedStartLeavesThePanelStopped)
     w.PlayPressed(1);
     w.NextPressed(1);
     w.IntervalStep(1, 1);
-    ASSERT_TRUE(testsupport::waitUntil([] { return SlideShowWindowIfOpen(1) == nullptr; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return SlideShowWindowIfOpen(1) == nullptr; }, 30000));
     testsupport::runEventsFor(200);
     EXPECT_EQ(SlideShowWindowIfOpen(1), nullptr);
     EXPECT_TRUE(laidOutIcon());
@@ -678,7 +678,11 @@ TEST_F(PanelTest, FailedStartStopsItsWindowWhileTheMessageWaitsAndARetryRunsOnAF
         if (c.readableAtRetry) addSets({"One up"});
         click(w.StartSlideshowBtn);
         EXPECT_TRUE(failed.isNull() || failed->isClosed()) << "the failed window was closed before the start";
-        testsupport::runEventsFor(300);   // past the failed window's close
+        // Past the close of a window whose start failed: none is left, or the one that runs.
+        testsupport::waitUntil([] {
+            const class SlideShowWindow* open = SlideShowWindowIfOpen(1);
+            return !open || open->Visible();
+        }, 30000);
         class SlideShowWindow* show = SlideShowWindowIfOpen(1);
         if (c.readableAtRetry) {
             ASSERT_NE(show, nullptr);
@@ -906,15 +910,15 @@ TEST_F(PanelTest, PlayIconFollowsTheShowsRealState)
 
     click(w.Playbtn);
     ASSERT_EQ(show->Timer1->Mode(), 0);
-    ASSERT_TRUE(testsupport::waitUntil(showsPaused, 2000));
+    ASSERT_TRUE(testsupport::waitUntil(showsPaused, 30000));
 
     // A photo arrives: the rescan plays the paused show again, and the button says so.
     fixtures::writeFile(dir.filePath("photos/05.jpg"), fixtures::makeJpeg(fixtures::flat(300, 200, Qt::white)));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return show->Timer1->Mode() == 2; }, 8000)) << "no folder report";
-    EXPECT_TRUE(testsupport::waitUntil(showsPlaying, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return show->Timer1->Mode() == 2; }, 30000)) << "no folder report";
+    EXPECT_TRUE(testsupport::waitUntil(showsPlaying, 30000));
     click(w.Playbtn);
     EXPECT_EQ(show->Timer1->Mode(), 0) << "the press pauses the playing show";
-    EXPECT_TRUE(testsupport::waitUntil(showsPaused, 2000));
+    EXPECT_TRUE(testsupport::waitUntil(showsPaused, 30000));
 
     // Stopped while paused and started again: the new window plays, with the pause icon.
     click(w.StartSlideshowBtn);
@@ -922,8 +926,7 @@ TEST_F(PanelTest, PlayIconFollowsTheShowsRealState)
     show = SlideShowWindowIfOpen(1);
     ASSERT_NE(show, nullptr);
     EXPECT_EQ(show->Timer1->Mode(), 2);
-    testsupport::runEventsFor(30);
-    EXPECT_TRUE(showsPlaying());
+    EXPECT_TRUE(testsupport::waitUntil(showsPlaying, 30000));
 
     // The window's own pause key shows on the button too; the next press plays again.
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
@@ -932,8 +935,7 @@ TEST_F(PanelTest, PlayIconFollowsTheShowsRealState)
     EXPECT_TRUE(showsPaused());
     click(w.Playbtn);
     EXPECT_EQ(show->Timer1->Mode(), 2);
-    testsupport::runEventsFor(30);
-    EXPECT_TRUE(showsPlaying());
+    EXPECT_TRUE(testsupport::waitUntil(showsPlaying, 30000));
 }
 
 TEST_F(PanelTest, IntervalFieldAndArrowsKeepOneToTenSeconds)

@@ -173,7 +173,7 @@ TEST(Controls, ReleaseActsWhereverTheMouseIsReleased)
     bevel.onMouseDown = [](int, int) { return true; };
     bevel.onMouseUp = [&](int, int) { ups.push_back("bevel"); };
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
 
     // Pressed on the control, released far away over another part of the window. A claimed
     // button stays shown pressed while the mouse is off it.
@@ -226,7 +226,7 @@ TEST(Controls, ClicksOnArrowsButtonsBoxesAndMenusLeaveTheFocusInTheField)
     other.onAction = [&] { ++otherPressed; };
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
     field.SetFocus();
     ASSERT_TRUE(field.hasFocus());
 
@@ -239,7 +239,7 @@ TEST(Controls, ClicksOnArrowsButtonsBoxesAndMenusLeaveTheFocusInTheField)
     QTest::mouseClick(&menu, Qt::LeftButton);
     menu.hidePopup();
     QApplication::setActiveWindow(&window);   // the list's window gone, the window is active again
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
     EXPECT_EQ(up, 1);
     EXPECT_EQ(down, 2);
     EXPECT_EQ(pressed, 1);
@@ -332,7 +332,7 @@ TEST(Controls, CanvasKeepsWhatCodeDrewUntilANewBackdrop)
     red.image().fill(QColor(255, 0, 0));
     canvas.DrawPicture(red, 20, 5);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
 
     QImage shot = canvas.grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(25, 10)), QColor(255, 0, 0));
@@ -438,7 +438,7 @@ TEST(Controls, ListBoxKeepsHiddenColumnsAndReportsSelectionAndKeys)
         list.setCell(row, 13, std::to_string(row + 40));
     }
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
 
     EXPECT_FALSE(list.isColumnHidden(0));
     for (int c = 1; c < 31; ++c) EXPECT_TRUE(list.isColumnHidden(c)) << c;

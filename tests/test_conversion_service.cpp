@@ -151,9 +151,9 @@ TEST(ConversionService, OneWorkerRunsAtTheMainThreadsPriorityAndTakesASingleJobT
     // arrival runs at the show's priority, so that it keeps its pace beside other busy programs.
     const auto niceness = [] { return ::getpriority(PRIO_PROCESS, id_t(::gettid())); };
     const int main = niceness();
-    const int below = std::min(main + ConversionService::kBelowTheShow, 19);
-    ConversionService service;
-    service.setThreads(3);
+    // Four nice steps: far enough below for the show to win the CPU, near enough for a dump to
+    // keep a fair share beside other busy programs.
+    const int below = std::min(main + 4, 19);
     const struct {
         const char* what;
         int atOnce;
@@ -164,28 +164,34 @@ TEST(ConversionService, OneWorkerRunsAtTheMainThreadsPriorityAndTakesASingleJobT
         {"a dump on every worker", 3, {main, below, below}},
         {"a single arrival after it", 1, {main}},
     };
-    for (const auto& c : cases) {
-        auto batch = service.newBatch();
-        Hold hold;
-        std::mutex lock;
-        std::multiset<int> seen;
-        // All at once, so that each job reports its own worker's thread.
-        for (int i = 0; i < c.atOnce; ++i)
-            batch->add([&](bool run) {
-                if (!run) return;
-                {
-                    std::lock_guard l(lock);
-                    seen.insert(niceness());
-                }
-                hold.pass();
-            });
-        ASSERT_TRUE(hold.waitFor(c.atOnce)) << c.what;
-        hold.release();
-        // Until the workers have let go of the batch: they are waiting for work again.
-        const std::weak_ptr<ConversionService::Batch> done = batch;
-        batch.reset();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return done.expired(); }, 20000)) << c.what;
-        EXPECT_EQ(seen, c.seen) << c.what;
+    // Which worker wakes first to a job is up to the scheduler: many rounds, each on workers
+    // started afresh, so that a job taken by a worker below the show is seen every time.
+    for (int round = 0; round < 25; ++round) {
+        ConversionService service;
+        service.setThreads(3);
+        for (const auto& c : cases) {
+            auto batch = service.newBatch();
+            Hold hold;
+            std::mutex lock;
+            std::multiset<int> seen;
+            // All at once, so that each job reports its own worker's thread.
+            for (int i = 0; i < c.atOnce; ++i)
+                batch->add([&](bool run) {
+                    if (!run) return;
+                    {
+                        std::lock_guard l(lock);
+                        seen.insert(niceness());
+                    }
+                    hold.pass();
+                });
+            ASSERT_TRUE(hold.waitFor(c.atOnce)) << c.what << ", round " << round;
+            hold.release();
+            // Until the workers have let go of the batch: they are waiting for work again.
+            const std::weak_ptr<ConversionService::Batch> done = batch;
+            batch.reset();
+            ASSERT_TRUE(testsupport::waitUntil([&] { return done.expired(); }, 20000)) << c.what << ", round " << round;
+            ASSERT_EQ(seen, c.seen) << c.what << ", round " << round;
+        }
     }
     EXPECT_EQ(niceness(), main) << "the main thread keeps its priority";
 }

@@ -369,7 +369,7 @@ TEST_F(FolderChoiceTest, ProgressWindowLayout)
     w.focusOnClose = window_;
     w.Close();
     EXPECT_EQ(ProxyWindowIfOpen(), nullptr);
-    EXPECT_TRUE(testsupport::waitUntil([this] { return QApplication::activeWindow() == window_; }, 2000));
+    EXPECT_TRUE(testsupport::waitUntil([this] { return QApplication::activeWindow() == window_; }, 30000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -256,7 +256,7 @@ TEST(FolderUpdate, APhotoCopiedInSlowlyGetsOneWholeProxy)
         fixtures::pumpEvents(400);
         EXPECT_FALSE(QFileInfo::exists(show.dir.filePath("proxy/slow.jpg"))) << "after piece " << i;
     }
-    EXPECT_GE(show.rescans(), 1) << "the creation was reported while the copy ran";
+    EXPECT_TRUE(fixtures::waitUntil([&] { return show.rescans() >= 1; }, kGenerous)) << "the creation was reported while the copy ran";
     file.close();
 
     ASSERT_TRUE(fixtures::waitUntil([&] { return !show.view.arrivals.isEmpty(); }, kGenerous));

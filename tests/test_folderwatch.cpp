@@ -37,7 +37,7 @@ struct Recorder {
 };
 
 constexpr int kLatency = 100;
-constexpr int kGenerous = 5000;
+constexpr int kGenerous = 30000;
 
 TEST(FolderWatch, MissingFolderDoesNotStart)
 {

@@ -112,7 +112,7 @@ TEST_F(MenuTest, FullScreenWindowShowsNoBarButItsShortcutsWork)
     show->FullScreenOver({0, 0, 1920, 1080});
     show->open();
     show->BringToFront();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(show));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(show, 30000));
     EXPECT_FALSE(show->MenuBarVisible());
     EXPECT_FALSE(show->qtMenuBar()->isVisible());
     EXPECT_EQ(show->Height(), 1080);

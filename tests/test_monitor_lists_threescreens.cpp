@@ -19,6 +19,7 @@
 #include "support/OffscreenScreens.h"
 #include "support/OperatorWindow.h"
 #include "support/QtPrint.h"
+#include "support/SlideTicks.h"
 #include "support/Wait.h"
 
 using platform::FolderItem;
@@ -178,6 +179,8 @@ protected:
         w.StartSlide1();
         w.StartSlide2();
         ASSERT_TRUE(w.isRunning(1) && w.isRunning(2));
+        // The tests step the shows themselves: a tick during a replug would move a show on.
+        testsupport::holdSlideTicks();
     }
 
     static void replug(const std::vector<TestScreen>& screens)

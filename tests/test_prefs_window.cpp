@@ -571,8 +571,8 @@ TEST_F(PrefsWindowTest, UseSetupWizardWritesTheFlagAndHandsOver)
     w.CheckBox1->setValue(true);
     EXPECT_EQ(wizardFlag(), "True");
     EXPECT_EQ(PrefsWindowIfOpen(), &w) << "the hand-over waits for its timers";
-    EXPECT_TRUE(testsupport::waitUntil([] { return PrefsWindowIfOpen() == nullptr; }, 1000));
-    EXPECT_TRUE(testsupport::waitUntil([] { return WizardWindowIfOpen() != nullptr; }, 1000));
+    EXPECT_TRUE(testsupport::waitUntil([] { return PrefsWindowIfOpen() == nullptr; }, 30000));
+    EXPECT_TRUE(testsupport::waitUntil([] { return WizardWindowIfOpen() != nullptr; }, 30000));
     EXPECT_EQ(setCount(), 0);
     if (auto* wizard = WizardWindowIfOpen()) wizard->Close();
     testsupport::runEventsFor(1);
@@ -583,7 +583,7 @@ TEST_F(PrefsWindowTest, UseSetupWizardWritesTheFlagAndHandsOver)
     again.CheckBox1->setValue(true);
     again.CheckBox1->setValue(false);
     EXPECT_EQ(wizardFlag(), "False");
-    EXPECT_TRUE(testsupport::waitUntil([] { return PrefsWindowIfOpen() == nullptr; }, 1000));
+    EXPECT_TRUE(testsupport::waitUntil([] { return PrefsWindowIfOpen() == nullptr; }, 30000));
 
     // Without its row the flag is written all the same.
     ASSERT_TRUE(PrefsModule::PelSettingsDB->SQLExecute("DELETE FROM Wizard"));

@@ -219,10 +219,12 @@ TEST(ProxyConversion, NeverWaitsForTheThreadPoolTheShowDrawsWith)
         const int threads = pool->maxThreadCount();
         for (int i = 0; i < threads; ++i) pool->start([&gate] { gate.acquire(); });
         auto converted = std::async(std::launch::async, [&] { return convertPhoto(photo, c.settings); });
-        const bool finished = converted.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        // A conversion that queued work in the pool would wait for ever: the limit only has to be
+        // well beyond a conversion on a busy machine.
+        const bool finished = converted.wait_for(std::chrono::seconds(120)) == std::future_status::ready;
         gate.release(threads);
         pool->waitForDone();
-        EXPECT_TRUE(finished) << c.name << ": the conversion waited for the pool";
+        ASSERT_TRUE(finished) << c.name << ": the conversion waited for the pool";
         EXPECT_FALSE(converted.get().picture.isNull()) << c.name;
     }
 }

@@ -44,6 +44,7 @@
 #include "support/JpegFixtures.h"
 #include "support/LogCapture.h"
 #include "support/OperatorWindow.h"
+#include "support/SlideTicks.h"
 #include "support/Wait.h"
 
 using platform::FolderItem;
@@ -215,6 +216,7 @@ TEST_F(LiveShowTest, UpdatingFilesIsOnScreenBeforeTheFirstProxyAndRedrawnAfterEa
 {
     class SlideShowWindow& show = startedShow("One up");
     show.fs->Stop();   // only the report below
+    testsupport::holdSlideTicks();   // and only the tick the test takes
     testsupport::runEventsFor(1);
     ASSERT_TRUE(window->FileUpdateText->isHidden());
     for (int i = 3; i <= 5; ++i) addPhoto(source(), i);

@@ -39,6 +39,7 @@
 #include "show/SlideShowWindow.h"
 #include "support/JpegFixtures.h"
 #include "support/ScreenFixtures.h"
+#include "support/SlideTicks.h"
 #include "support/Wait.h"
 
 using platform::FolderItem;
@@ -235,9 +236,10 @@ TEST_F(ShowWindowTest, StartOnTheSecondScreenComposesAtThatScreensSize)
     EXPECT_EQ(w.TransitionTImer->Mode(), 1) << "the cross-fade is armed";
     EXPECT_EQ(w.TransitionTImer->Period(), 30);
 
-    // The first screen fades in from the holding page.
+    // The first screen fades in from the holding page; the show's next tick must not come meanwhile.
+    testsupport::holdSlideTicks();
     EXPECT_EQ(w.LastImage.image(), PrefsModule::PellucarteHoldingPage.image());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return w.TransitionTImer->Mode() == 0; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.TransitionTImer->Mode() == 0; }, 30000));
     testsupport::runEventsFor(20);
     EXPECT_EQ(w.FinalImage.image(), w.buf.image());
 
@@ -685,7 +687,7 @@ TEST_F(ShowWindowTest, CrossFadeFramesComeOneAtATimeFromTheEventLoop)
     };
 
     w.Timer1_Action();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return w.TransitionTImer->Mode() == 0; }, 10000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.TransitionTImer->Mode() == 0; }, 30000));
     w.Canvas1->onPaint = paint;
     ASSERT_EQ(painted.size(), 11u);
     EXPECT_EQ(painted.back().first, w.FinalImage.image().cacheKey());
@@ -829,7 +831,7 @@ TEST_F(ShowWindowTest, FailedSettingsReadStopsTheStartAndClosesTheWindowWithoutO
     EXPECT_EQ(platform::MessageBoxScript::shownTexts(), std::vector<std::string>{"There is a problem reading your settings."});
     EXPECT_FALSE(Items::SlideShowRunning);
     EXPECT_FALSE(w.Visible());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return SlideShowWindowIfOpen() == nullptr; }, 2000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return SlideShowWindowIfOpen() == nullptr; }, 30000));
     testsupport::runEventsFor(150);
     EXPECT_EQ(SlideShowWindowIfOpen(), nullptr);
     EXPECT_EQ(panel.steeringEnabled[1], 1) << "no second window was opened";
@@ -964,7 +966,7 @@ TEST_F(ShowWindowTest, AFolderAtTheWatchedPathAgainIsWatchedAndItsArrivalsGetPro
             << "the report of the folder there again runs a pass";
         addPhotos(1, 9);
         if (c.left) addPhotoTo(dir.filePath(c.left), 8);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return w.NewArrival.Count() > 0; }, 20000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return w.NewArrival.Count() > 0 && !w.fs->updating(); }, 30000));
         EXPECT_EQ(w.NewArrival.Key(0), "09.jpg");
         EXPECT_TRUE(QFileInfo(path + "/proxy/09.jpg").isFile());
         EXPECT_EQ(w.files.size(), 1u) << "the rescan lists the photo";
@@ -1074,7 +1076,6 @@ TEST_F(ShowWindowTest, SeveralArrivalsAreFeaturedOnePerTickInTheOrderTheyCame)
 TEST_F(ShowWindowTest, APhotoCopiedInWhileTheShowRunsIsFeaturedAtTheNextTick)
 {
     useFeaturedSet();
-    panel.intervals[1] = "10";   // no tick of its own while the report is awaited
     addPhotos(2);
     {
         intake::ThumbUpdate earlier(400, 75);   // the photos already there have their proxies
@@ -1083,6 +1084,7 @@ TEST_F(ShowWindowTest, APhotoCopiedInWhileTheShowRunsIsFeaturedAtTheNextTick)
     Items::MaxThumbSize1 = 400;
     Items::CompressionSet1 = 75;
     class SlideShowWindow& w = started();
+    testsupport::holdSlideTicks();   // the test takes the next tick itself, once the report is in
     ASSERT_NE(w.fs, nullptr);
     const int index = w.index;
 
@@ -1090,7 +1092,8 @@ TEST_F(ShowWindowTest, APhotoCopiedInWhileTheShowRunsIsFeaturedAtTheNextTick)
     ASSERT_TRUE(fixtures::writeFile(elsewhere.filePath("09.jpg"), fixtures::makeJpeg(fixtures::flat(300, 200, photoColour(9)))));
     ASSERT_TRUE(QFile::copy(elsewhere.filePath("09.jpg"), dir.filePath("photos/09.jpg")));
 
-    ASSERT_TRUE(testsupport::waitUntil([&] { return w.NewArrival.Count() > 0; }, 20000));
+    // The arrival is recorded as its proxy is made; the rescan comes at the pass's end.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.NewArrival.Count() > 0 && !w.fs->updating(); }, 30000));
     testsupport::runEventsFor(50);
     ASSERT_EQ(w.NewArrival.Count(), 1);
     EXPECT_EQ(w.NewArrival.Key(0), "09.jpg");
@@ -1099,6 +1102,7 @@ TEST_F(ShowWindowTest, APhotoCopiedInWhileTheShowRunsIsFeaturedAtTheNextTick)
     EXPECT_EQ(w.Timer1->Mode(), 2) << "playing after the rescan";
     EXPECT_EQ(w.files.size(), 3u) << "the rescan lists the new photo, without the empty entry";
 
+    finishFade(w);   // the first screen's may still run on a busy machine
     const Picture before = w.buf;
     w.Timer1_Action();
     EXPECT_FALSE(panel.busy[1]);

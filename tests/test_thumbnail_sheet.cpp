@@ -56,7 +56,7 @@ protected:
     static void focusInto(Sheet& sheet, QWidget* target)
     {
         QApplication::setActiveWindow(&sheet);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet, 30000));
         target->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(target->hasFocus());
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include "platform/Timer.h"
 #include "support/Wait.h"
@@ -22,7 +23,7 @@ struct CountingTimer {
 TEST(Timer, ModeOneFiresOnceAndThenReadsOff)
 {
     CountingTimer t(1, 20);
-    ASSERT_TRUE(waitUntil([&] { return t.fired > 0; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return t.fired > 0; }, 30000));
     runEventsFor(120);
     EXPECT_EQ(t.fired, 1);
     EXPECT_EQ(t.timer.Mode(), 0);
@@ -31,7 +32,7 @@ TEST(Timer, ModeOneFiresOnceAndThenReadsOff)
 TEST(Timer, ModeTwoRepeatsUntilModeZero)
 {
     CountingTimer t(2, 15);
-    ASSERT_TRUE(waitUntil([&] { return t.fired >= 3; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return t.fired >= 3; }, 30000));
     EXPECT_EQ(t.timer.Mode(), 2);
     t.timer.setMode(0);
     const int atStop = t.fired;
@@ -54,13 +55,13 @@ TEST(Timer, ShorterPeriodOnARunningTimerKeepsItRunningWithTheNewPeriod)
     t.timer.setPeriod(20);
     EXPECT_TRUE(t.timer.isRunning());
     EXPECT_EQ(t.timer.Mode(), 2);
-    ASSERT_TRUE(waitUntil([&] { return t.fired >= 2; }, 2000)) << "the new period was not applied";
+    ASSERT_TRUE(waitUntil([&] { return t.fired >= 2; }, 30000)) << "the new period was not applied";
 }
 
 TEST(Timer, LongerPeriodOnARunningTimerDelaysTheNextFiring)
 {
     CountingTimer t(2, 20);
-    ASSERT_TRUE(waitUntil([&] { return t.fired >= 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return t.fired >= 1; }, 30000));
     t.timer.setPeriod(60000);
     const int before = t.fired;
     runEventsFor(150);
@@ -79,23 +80,24 @@ TEST(Timer, PeriodChangeOnAStoppedTimerDoesNotStartIt)
 TEST(Timer, ModeTwoAfterModeZeroStartsAgain)
 {
     CountingTimer t(2, 15);
-    ASSERT_TRUE(waitUntil([&] { return t.fired >= 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return t.fired >= 1; }, 30000));
     t.timer.setMode(0);
     runEventsFor(50);
     const int paused = t.fired;
     t.timer.setMode(2);
-    ASSERT_TRUE(waitUntil([&] { return t.fired >= paused + 2; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return t.fired >= paused + 2; }, 30000));
 }
 
 TEST(Timer, ModeTwoAgainOnARepeatingTimerKeepsItsCount)
 {
-    // Setting the mode it already has must not postpone the next firing for ever.
+    // Setting the mode it already has, far more often than the period, must not postpone the next
+    // firing for ever.
     CountingTimer t(2, 40);
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 200) {
+    while (t.fired < 2 && clock.elapsed() < 20000) {
         t.timer.setMode(2);
-        runEventsFor(10);
+        runEventsFor(5);
     }
     EXPECT_GE(t.fired, 2);
 }
@@ -107,7 +109,7 @@ TEST(Timer, SingleShotCanBeArmedAgainFromItsOwnAction)
     timer.Action = [&] {
         if (++fired < 3) timer.setMode(1);
     };
-    ASSERT_TRUE(waitUntil([&] { return fired == 3; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return fired == 3; }, 30000));
     runEventsFor(60);
     EXPECT_EQ(fired, 3);
 }
@@ -119,15 +121,26 @@ TEST(Timer, DisabledTimerDoesNotFireAndStartsAgainWhenEnabled)
     runEventsFor(80);
     EXPECT_EQ(t.fired, 0);
     t.timer.setEnabled(true);
-    ASSERT_TRUE(waitUntil([&] { return t.fired >= 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return t.fired >= 1; }, 30000));
 }
 
 TEST(Timer, ModeOneArmedWhileRunningRestartsTheCount)
 {
     CountingTimer t(1, 200);
-    runEventsFor(150);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 firedAt = -1;
+    t.timer.Action = [&] {
+        ++t.fired;
+        firedAt = clock.elapsed();
+    };
+    // No event is handled meanwhile, so the first count cannot end before the re-arm, however
+    // slowly the machine goes.
+    QThread::msleep(150);
+    const qint64 armedAt = clock.elapsed();
     t.timer.setMode(1);    // re-armed: counts 200 ms from now
-    runEventsFor(120);
-    EXPECT_EQ(t.fired, 0);
-    ASSERT_TRUE(waitUntil([&] { return t.fired == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return t.fired == 1; }, 30000));
+    EXPECT_GE(firedAt - armedAt, 195) << "fired " << firedAt << " ms after the first arming";
+    runEventsFor(60);
+    EXPECT_EQ(t.fired, 1);
 }

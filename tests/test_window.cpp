@@ -348,16 +348,33 @@ TEST(WindowEvents, FirstFocusIsNoButtonOrBox)
     }
 }
 
+namespace {
+
+// How many connections a signal of any object has (QObject tells only the object itself).
+struct Receivers : QObject {
+    static int of(const QObject* sender, const char* signal) { return (sender->*&Receivers::receivers)(signal); }
+};
+
+}
+
 // A window deleted while a control of it has the keyboard (a show stopped before the window system's
 // activation of it arrived): the focus leaves the control while the window is half destroyed, and
-// the window's own focus handling must not run then (the undefined-behaviour sanitizer sees it).
+// the window's own focus handling must not run then. It would read a window that is no longer one;
+// in a plain build nothing shows, so the test looks for the window's watch when the focus leaves.
 TEST(WindowEvents, AWindowDeletedWhileAControlHasTheKeyboard)
 {
+    const auto watches = [] { return Receivers::of(qApp, SIGNAL(focusChanged(QWidget*, QWidget*))); };
+    const int before = watches();
     auto* w = new Window(Window::Kind::Document);
     w->setBounds(100, 100, 300, 200);
     auto* field = new platform::TextField(w->content(), "Interval", 10, 10, 40, 22, "3");
     w->open();
     field->setFocus();
+    int watchesWhenTheFocusLeft = -1;
+    QObject looking;
+    QObject::connect(qApp, &QApplication::focusChanged, &looking, [&](QWidget* old, QWidget*) {
+        if (old == field) watchesWhenTheFocusLeft = watches() - 1;   // not this one
+    });
     const QPointer<Window> closed(w);
     w->Close();
     QApplication::setActiveWindow(w);
@@ -365,6 +382,7 @@ TEST(WindowEvents, AWindowDeletedWhileAControlHasTheKeyboard)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closed.isNull());
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(watchesWhenTheFocusLeft, before) << "the deleted window still watched the focus";
 }
 
 namespace {

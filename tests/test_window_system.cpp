@@ -29,7 +29,7 @@ TEST(WindowSystem, CatchingUpPaintsButRunsNoTimer)
 {
     auto* window = new platform::Window(platform::Window::Kind::MovableModal);
     auto* label = new platform::Label(window->content(), "Progress", 10, 10, 100, 20, "0");
-    platform::ShowAndWaitExposed(*window);
+    platform::ShowAndWaitExposed(*window, 30000);
     ASSERT_TRUE(window->windowHandle()->isExposed());
 
     PaintCounter counter;

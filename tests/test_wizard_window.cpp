@@ -221,11 +221,12 @@ protected:
         auto rs = PrefsModule::PelSettingsDB->SQLSelect("SELECT count(*) AS n FROM Setup");
         return rs && !rs->Eof() ? static_cast<int>(rs->Field("n").IntegerValue()) : -1;
     }
-    // A press on a control, as the mouse gives it.
+    // A press on a control, as the mouse gives it, and what it posted; no timer fires meanwhile
+    // (the link arms a 100 ms one that the tests look at).
     static void press(QWidget* w)
     {
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, 4));
-        testsupport::runEventsFor(20);
+        QCoreApplication::sendPostedEvents();
     }
 };
 
@@ -338,7 +339,7 @@ TEST_F(WizardWithStore, EditorAndWizardSwitchThroughBothLinks)
     press(wizard->StaticText15);
     EXPECT_EQ(WizardWindowIfOpen(), nullptr);
     EXPECT_EQ(PrefsWindowIfOpen(), nullptr) << "the editor comes with the timer";
-    ASSERT_TRUE(testsupport::waitUntil([] { return PrefsWindowIfOpen() != nullptr; }, 1000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return PrefsWindowIfOpen() != nullptr; }, 30000));
     EXPECT_EQ(WizardWindowIfOpen(), nullptr);
     PrefsWindowIfOpen()->Close();
     testsupport::runEventsFor(20);
@@ -356,7 +357,7 @@ TEST_F(WizardWithStore, EditorAndWizardSwitchThroughBothLinks)
     EXPECT_EQ(editor.SettingsNameText->Text(), "Stored");
     editor.CheckBox1->setValue(true);
     EXPECT_EQ(wizardFlag(), "True");
-    ASSERT_TRUE(testsupport::waitUntil([] { return WizardWindowIfOpen() != nullptr; }, 1000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return WizardWindowIfOpen() != nullptr; }, 30000));
     EXPECT_EQ(PrefsWindowIfOpen(), nullptr);
     EXPECT_TRUE(Items::UpdatePrefs);
     EXPECT_EQ(WizardWindowIfOpen()->SettingsNameText->Text(), "Stored");

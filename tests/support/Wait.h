@@ -7,6 +7,6 @@ namespace testsupport {
 void runEventsFor(int ms);
 
 // Runs the event loop until done() is true or ms milliseconds have passed; returns done().
-bool waitUntil(const std::function<bool()>& done, int ms = 5000);
+bool waitUntil(const std::function<bool()>& done, int ms = 30000);
 
 }
