@@ -697,7 +697,8 @@ TEST_F(ShowWindowTest, CrossFadeFramesComeOneAtATimeFromTheEventLoop)
 
 TEST_F(ShowWindowTest, ACrossFadeWhoseShotsComeLateEndsOnTheNewScreenWithinItsTime)
 {
-    addPhotos(3);
+    // One photo more than steps, so that no case lands on the list's empty first entry.
+    addPhotos(5);
     class SlideShowWindow& w = started();
     auto now = std::chrono::steady_clock::now();
     w.fadeClock = [&now] { return now; };
