@@ -6,6 +6,7 @@
 //   pelbench screens <proxy folder>              only the screen composition figures
 //   pelbench dump <corpus> <work> [photos]       only the card dump figures
 //   pelbench priority <corpus> <work>            only the figures the workers' priority decides
+//   pelbench memory <corpus> <work> [photos]     only the memory a dump leaves and its give-back
 //   pelbench build <folder> <threads>            (internal) one proxy pass, timed, with peak memory
 //   pelbench build-full <folder>...              (internal) the same at full size, one pass per folder at once
 //   pelbench give-back <card> <work> <w> <h> <looks> <new|old> [ms]  (internal) shows' memory through a dump of the card
@@ -1120,6 +1121,15 @@ int dumpCommand(const QString& source, const QString& work, int dumpSize)
     return 0;
 }
 
+// Only the memory a card dump leaves and what giving it back costs the shows.
+int memoryCommand(const QString& source, const QString& work, int dumpSize)
+{
+    QDir().mkpath(work);
+    const CardDump dump(intake::photosIn(linkCorpus(source, work)), work, dumpSize);
+    memoryAfterDumpFigure(dump, work, false);
+    return 0;
+}
+
 // The figures a worker priority rule decides: arrivals and dumps beside busy programs, and the
 // grid screen during a dump.
 int priorityCommand(const QString& source, const QString& work)
@@ -1181,11 +1191,12 @@ int main(int argc, char** argv)
         return giveBackCommand(args[1], args[2], QSize(args[3].toInt(), args[4].toInt()), args[5], args.value(7, "10000").toInt());
     if (command == "priority" && args.size() >= 3) return priorityCommand(args[1], args[2]);
     if (command == "dump" && args.size() >= 3) return dumpCommand(args[1], args[2], args.value(3, "200").toInt());
+    if (command == "memory" && args.size() >= 3) return memoryCommand(args[1], args[2], args.value(3, "200").toInt());
     if (command == "screens" && args.size() >= 2) {
         screenFigures(args[1]);
         return 0;
     }
     std::fprintf(stderr, "usage: pelbench run <corpus> [work] | ci | screens <proxy folder> | dump <corpus> <work> [photos] | "
-                         "make-rotated <corpus> [count] | build <folder> <threads>\n");
+                         "memory <corpus> <work> [photos] | make-rotated <corpus> [count] | build <folder> <threads>\n");
     return 2;
 }
