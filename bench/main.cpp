@@ -1048,11 +1048,11 @@ void memoryAfterDumpFigure(const CardDump& dump, const QString& work, bool quick
             const long more = mb("new", "after") - mb("new", "before"), oldMore = mb("old", "after") - mb("old", "before");
             reportLine(QStringLiteral("resident memory 10 s after a %1-photo dump vs before it, %2x%3, %4 (proxies %2 wide): "
                                       "%5 MB against %6 MB, %7 MB more (peak %8 MB; target at most %9 MB more: %10); "
-                                      "the old way %11 MB against %12 MB, %13 MB more")
+                                      "the old way %11 MB against %12 MB, %13 MB more (peak %14 MB)")
                            .arg(dump.count()).arg(screen.width()).arg(screen.height()).arg(lookName(look))
                            .arg(mb("new", "after")).arg(mb("new", "before")).arg(more).arg(mb("new", "peak")).arg(kTargetMb)
                            .arg(more <= kTargetMb ? QStringLiteral("met") : QStringLiteral("MISSED"))
-                           .arg(mb("old", "after")).arg(mb("old", "before")).arg(oldMore));
+                           .arg(mb("old", "after")).arg(mb("old", "before")).arg(oldMore).arg(mb("old", "peak")));
             reportLine(QStringLiteral("giving the dump's memory back, %1x%2, %3: the main thread held beyond its usual through it "
                                       "at most %4 ms (the give-back took %5 ms; target at most one %6 ms fade frame: %7), its "
                                       "first composition after it %8 page faults against %9 before the dump; the old way %10 ms "

@@ -42,7 +42,6 @@ int cores() { return std::max(1, QThread::idealThreadCount()); }
 
 void shutDownShared() { ConversionService::shared().shutDown(); }
 
-
 }
 
 ConversionService& ConversionService::shared()
@@ -52,7 +51,10 @@ ConversionService& ConversionService::shared()
     return *service;
 }
 
-ConversionService::ConversionService() : budget_(std::make_shared<MemoryBudget>(kMemoryBudget)), giveBack_([this] { giveMemoryBack(); }) {}
+ConversionService::ConversionService()
+    : budget_(std::make_shared<MemoryBudget>(kMemoryBudget)), giveBack_([this] { giveMemoryBack(); })
+{
+}
 
 void ConversionService::limitMallocArenas()
 {

@@ -64,7 +64,7 @@ void LargeBlocks::letGo(Block block)
     if (!block.at) return;
     {
         std::lock_guard lock(lock_);
-        if (keptBytes_ + qint64(block.size) <= kMostKept) {
+        if (qint64(block.size) <= kLargestKept && keptBytes_ + qint64(block.size) <= kMostKept) {
             kept_.push_back(block);
             keptBytes_ += qint64(block.size);
             return;

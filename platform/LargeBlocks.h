@@ -1,9 +1,11 @@
 #pragma once
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
 #include <QSize>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstddef>
 #include <mutex>
 #include <vector>
@@ -18,8 +20,10 @@ namespace platform {
 // step. Thread-safe; a block may be let go on any thread.
 class LargeBlocks {
 public:
-    // What the cache keeps at most; a block let go beyond it is unmapped at once.
-    static constexpr qint64 kMostKept = qint64(256) << 20;
+    // What is kept at most, and the largest block kept: one let go beyond them is unmapped at once
+    // (while photos keep arriving, what is kept stays until they pause).
+    static constexpr qint64 kMostKept = qint64(128) << 20;
+    static constexpr qint64 kLargestKept = kMostKept / 2;
 
     LargeBlocks() = default;
     ~LargeBlocks();
