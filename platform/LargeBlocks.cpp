@@ -1,6 +1,7 @@
 #include "platform/LargeBlocks.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
@@ -94,10 +95,10 @@ qint64 LargeBlocks::keptBytes() const
 QImage LargeBlocks::newImage(QSize size, QImage::Format format)
 {
     LargeBlocks* owner = current();
-    if (!owner || size.isEmpty()) return QImage(size, format);
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
     const qint64 bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
-    if (depth <= 0 || bytesPerLine > INT_MAX) return {};
+    if (!owner || size.isEmpty() || depth <= 0 || bytesPerLine * size.height() < kLeast) return QImage(size, format);
+    if (bytesPerLine > INT_MAX) return {};
     const Block block = owner->take(size_t(bytesPerLine) * size_t(size.height()));
     if (!block.at) return {};
     QImage image(static_cast<uchar*>(block.at), size.width(), size.height(), bytesPerLine, format, letImageGo,
@@ -121,18 +122,17 @@ LargeBlocks::Bytes::Bytes(Bytes&& other) noexcept
 bool LargeBlocks::Bytes::resize(qsizetype size)
 {
     if (size < 0) return false;
-    if (!owner_) {
+    if (!owner_ || (!owned_ && size < kLeast)) {
         plain_.resize(size);
         size_ = plain_.size();
         return size_ == size;
     }
     if (!owned_ || size_t(size) > block_.size) {
-        const Block bigger = owner_->take(size_t(std::max<qsizetype>(size, 1)));
+        const Block bigger = owner_->take(size_t(size));
         if (!bigger.at) return false;
-        if (owned_) {
-            std::memcpy(bigger.at, block_.at, size_t(size_));
-            owner_->letGo(block_);
-        }
+        std::memcpy(bigger.at, owned_ ? block_.at : plain_.constData(), size_t(size_));
+        if (owned_) owner_->letGo(block_);
+        plain_ = QByteArray();
         block_ = bigger;
         owned_ = true;
     }
@@ -156,7 +156,7 @@ struct alignas(std::max_align_t) JpegLarge {
 
 extern "C" void* jpeg_get_large(void*, size_t size)
 {
-    JpegLarge head {platform::used, {}};
+    JpegLarge head {size >= size_t(platform::LargeBlocks::kLeast) ? platform::used : nullptr, {}};
     if (head.owner) head.block = head.owner->take(sizeof(JpegLarge) + size);
     if (!head.block.at) head.owner = nullptr;
     void* at = head.owner ? head.block.at : std::malloc(sizeof(JpegLarge) + size);

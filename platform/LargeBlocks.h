@@ -24,6 +24,8 @@ public:
     // (while photos keep arriving, what is kept stays until they pause).
     static constexpr qint64 kMostKept = qint64(128) << 20;
     static constexpr qint64 kLargestKept = kMostKept / 2;
+    // Anything smaller is left to malloc, as it would be on any other thread.
+    static constexpr qint64 kLeast = qint64(1) << 20;
 
     LargeBlocks() = default;
     ~LargeBlocks();
