@@ -12,8 +12,8 @@
 
 namespace platform {
 
-// Memory for the large pictures and file reads of the threads that use it, mapped outside malloc's
-// arenas. A block that is let go is kept for the next one (a card dump's conversions take the same
+// Memory for the large pictures, file reads and libjpeg objects of the threads that use it, mapped
+// outside malloc's arenas. A block that is let go is kept for the next one (a card dump's conversions take the same
 // sizes again and again, and a block taken anew costs a fault a page) until giveBack() unmaps them
 // all. So what a dump used goes back to the system without trimming malloc's arenas, which would
 // wait on the show thread's allocations and throw away the pages the show uses again at its next
@@ -44,7 +44,7 @@ public:
         LargeBlocks* before_;
     };
 
-    // A block of at least `bytes`, from the cache or newly mapped; nullptr when none can be mapped.
+    // A block of at least `bytes`, kept or newly mapped; none (at nullptr) when none can be mapped.
     struct Block {
         void* at = nullptr;
         size_t size = 0;
