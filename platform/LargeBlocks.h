@@ -13,11 +13,11 @@
 namespace platform {
 
 // Memory for the large pictures, file reads and libjpeg objects of the threads that use it, mapped
-// outside malloc's arenas. A block that is let go is kept for the next one (a card dump's conversions take the same
-// sizes again and again, and a block taken anew costs a fault a page) until giveBack() unmaps them
-// all. So what a dump used goes back to the system without trimming malloc's arenas, which would
-// wait on the show thread's allocations and throw away the pages the show uses again at its next
-// step. Thread-safe; a block may be let go on any thread.
+// outside malloc's arenas. A block that is let go is kept for the next one (a card dump's
+// conversions take the same sizes again and again, and a block taken anew costs a fault a page)
+// until giveBack() unmaps them all. So what a dump used goes back to the system without trimming
+// malloc's arenas, which would wait on the show thread's allocations and throw away the pages the
+// show uses again at its next step. Thread-safe; a block may be let go on any thread.
 class LargeBlocks {
 public:
     // What is kept at most, and the largest block kept: one let go beyond them is unmapped at once
