@@ -7,9 +7,11 @@
 //   pelbench dump <corpus> <work> [photos]       only the card dump figures
 //   pelbench cut-proxies <corpus> <work> [photos]  only the figures of proxies safe from a power failure
 //   pelbench priority <corpus> <work>            only the figures the workers' priority decides
+//   pelbench memory <corpus> <work> [photos]     only the memory a dump leaves and its give-back
+//   pelbench two-shows <corpus> <work> [w h s]   only two shows with arrivals against one show
 //   pelbench build <folder> <threads>            (internal) one proxy pass, timed, with peak memory
 //   pelbench build-full <folder>...              (internal) the same at full size, one pass per folder at once
-//   pelbench dump-memory <card> <work> <w> <h> [ms]  (internal) a show's memory through a dump of the card
+//   pelbench give-back <card> <work> <w> <h> <looks> <new|old> [ms]  (internal) shows' memory through a dump of the card
 //   pelbench shows <corpus> <work> <shows> <seconds>  (internal) one or two running shows with arrivals, their stills and fades
 #include "Measure.h"
 
@@ -57,6 +59,10 @@
 #include <QTimer>
 
 #include <climits>
+#include <cstring>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <mutex>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -864,25 +870,66 @@ void gridDuringDumpFigure(const CardDump& dump, const QString& proxyFolder)
                 during.back(), kCrossFadeMs, 0.5);
 }
 
-// A show running on a screen of the given size while a card is dumped into its folder, in a
-// process of its own: its resident memory before the dump, at its peak, and 10 s after the last
-// proxy, printed for the parent process to read. At every tick the show composes a three-per-row
-// grid of the newest proxies and fades it in over the last screen, 30 ms a frame, as the show
-// window does; proxies are as wide as the screen, as the folder choice makes them by default.
-int dumpMemoryCommand(const QString& card, const QString& work, QSize screen, int runningBefore)
-{
-    constexpr int kTick = 3000, kAfter = 10000, kFramePeriod = 30;
-    const int longSide = screen.width();
-    const QString watched = QDir(work).filePath(QStringLiteral("memory-%1").arg(longSide));
-    QDir(watched).removeRecursively();
-    QDir().mkpath(watched);
-    const QStringList photos = intake::photosIn(card);
-    // The show's first photos, with their proxies, as the folder choice left them.
-    for (int i = 0; i < 6 && i < photos.size(); ++i)
-        QFile::copy(photos[i], QDir(watched).filePath(QStringLiteral("first-%1.jpg").arg(i)));
-    intake::ThumbUpdate(longSide, kQuality).ProxyStart(watched);
+bool oldWay = false;
 
-    struct ShowView : intake::FolderUpdateView {
+// What gives the conversions' memory back in this process: the program's way, or the old one.
+std::function<void()> benchGiveBack()
+{
+    if (oldWay) return [] { ::malloc_trim(0); };
+    return [] { intake::ConversionService::shared().giveMemoryBack(); };
+}
+
+// The page faults of the calling thread so far.
+long threadFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// What a show looks like in the give-back figures: a three-per-row grid of the newest proxies, or
+// the newest proxy alone, as a one-photo look composes it.
+enum class Look { Grid, OnePhoto };
+
+ShowSettings onePhotoSettings()
+{
+    ShowSettings s = ordinaryGridSettings();
+    s.Columns = s.Rows = 1;
+    s.TextAlign = "Center";
+    s.FeaturePhoto = true;
+    return s;
+}
+
+// One show on a screen of its own, as the show window runs it: at every tick it composes its look
+// from the newest proxies of its folder and fades it in over the last screen, 30 ms a frame, painted
+// into a backing store of the screen's size. Each composition and frame is timed on the main thread.
+class BenchShow : public QObject {
+public:
+    struct Timed {
+        double start, ms;
+        long faults = 0;   // the main thread's page faults meanwhile
+    };
+
+    BenchShow(const QString& watched, QSize screen, Look look, int tickMs, int firstTickMs)
+        : watched_(watched), look_(look), settings_(look == Look::Grid ? ordinaryGridSettings() : onePhotoSettings()),
+          decorations_(projectDecorations()), backing_(screen, QImage::Format_RGB32), screen_(screen)
+    {
+        view_.proxies = intake::photosIn(intake::proxyFolderOf(watched));
+        connect(&frames_, &QTimer::timeout, this, [this] { frame(); });
+        connect(&tick_, &QTimer::timeout, this, [this] { step(); });
+        QTimer::singleShot(firstTickMs, this, [this, tickMs] {
+            step();
+            tick_.start(tickMs);
+        });
+    }
+
+    bool watch() { return (watch_ = showWatch(watched_, view_, screen_.width())) != nullptr; }
+    qsizetype proxies() const { return view_.proxies.size(); }
+    double lastArrival() const { return view_.lastArrival; }
+    std::vector<Timed> compositions, frameTimes;
+
+private:
+    struct View : intake::FolderUpdateView {
         QStringList proxies;
         double lastArrival = 0;
         void recordNewArrival(const QString&, const QString& proxyPath) override
@@ -892,94 +939,229 @@ int dumpMemoryCommand(const QString& card, const QString& work, QSize screen, in
         }
         void showBusyIndicator() override {}
         void rescan() override {}
-    } view;
-    view.proxies = intake::photosIn(intake::proxyFolderOf(watched));
+    };
 
-    const ScreenSetup setup {ordinaryGridSettings(), projectDecorations(), screen.width(), screen.height(), false};
-    platform::Picture shown, fadeFrom, fadeTo;
-    QImage backing(screen, QImage::Format_RGB32);
-    int frame = kCrossFadeFrames;
-    QTimer frames;
-    QObject::connect(&frames, &QTimer::timeout, [&] {
-        const platform::Picture picture = crossFadeFrame(fadeTo, fadeFrom, frame);
-        QPainter(&backing).drawImage(0, 0, picture.image());
-        if (++frame >= kCrossFadeFrames) {
-            frames.stop();
-            shown = fadeTo;
-            fadeFrom = fadeTo = {};
+    void step()
+    {
+        if (view_.proxies.isEmpty()) return;
+        const double start = nowMs();
+        const long faults = threadFaults();
+        const ScreenSetup setup {settings_, decorations_, screen_.width(), screen_.height(), false};
+        if (look_ == Look::Grid) {
+            std::vector<platform::FolderItem> files(1);   // the empty entry first, as a show's list has it
+            for (qsizetype i = std::max<qsizetype>(0, view_.proxies.size() - 6); i < view_.proxies.size(); ++i)
+                files.emplace_back(view_.proxies[i].toStdString());
+            int index = 1, rows = 2;
+            GridShow show {files, index, rows, setup};
+            fadeTo_ = AddRowGrid(show);
+        } else {
+            fadeTo_ = OneUpGrid(view_.proxies.last().toStdString(), setup);
         }
+        fadeFrom_ = crossFadeStart(fadeTo_, shown_);
+        frame_ = 0;
+        frames_.start(30);
+        compositions.push_back({start, nowMs() - start, threadFaults() - faults});
+    }
+
+    void frame()
+    {
+        const double start = nowMs();
+        const platform::Picture picture = crossFadeFrame(fadeTo_, fadeFrom_, frame_);
+        QPainter(&backing_).drawImage(0, 0, picture.image());
+        if (++frame_ >= kCrossFadeFrames) {
+            frames_.stop();
+            shown_ = fadeTo_;
+            fadeFrom_ = fadeTo_ = {};
+        }
+        frameTimes.push_back({start, nowMs() - start});
+    }
+
+    const QString watched_;
+    const Look look_;
+    const ShowSettings settings_;
+    const ScreenDecorations decorations_;
+    QImage backing_;
+    const QSize screen_;
+    View view_;
+    std::unique_ptr<intake::FSEvents> watch_;
+    platform::Picture shown_, fadeFrom_, fadeTo_;
+    int frame_ = kCrossFadeFrames;
+    QTimer frames_, tick_;
+};
+
+// Shows running on screens of the given size while a card is dumped into each one's folder, in a
+// process of their own, printed for the parent process to read: the process's resident memory as
+// the median of a window before the dump and of a window from 10 s after the last proxy, and what
+// the main thread went through while the conversions' memory was given back: its longest frame or
+// malloc over the give-back, and its slowest composition in the 5 s after it (a show whose own
+// memory was given back as well takes it all again, page by page). `looks` is "grid", "one" or
+// "grid+one" (two shows).
+int giveBackCommand(const QString& card, const QString& work, QSize screen, const QString& looks, int windowMs)
+{
+    constexpr int kTick = 3000, kAfter = 10000;
+    const QStringList photos = intake::photosIn(card);
+    std::vector<std::unique_ptr<BenchShow>> shows;
+    int n = 0;
+    for (const QString& look : looks.split('+')) {
+        const QString watched = QDir(work).filePath(QStringLiteral("giveback-%1-%2").arg(screen.width()).arg(++n));
+        QDir(watched).removeRecursively();
+        QDir().mkpath(watched);
+        // The show's first photos, with their proxies, as the folder choice left them.
+        for (int i = 0; i < 6 && i < photos.size(); ++i)
+            QFile::copy(photos[i], QDir(watched).filePath(QStringLiteral("first-%1.jpg").arg(i)));
+        intake::ThumbUpdate(screen.width(), kQuality).ProxyStart(watched);
+        shows.push_back(std::make_unique<BenchShow>(watched, screen, look == "one" ? Look::OnePhoto : Look::Grid, kTick,
+                                                    (n - 1) * kTick / 2));
+    }
+
+    // The main thread's own mallocs, as any handler of the show's makes them.
+    std::vector<BenchShow::Timed> mallocs;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const double start = nowMs();
+        void* block = std::malloc(256 << 10);
+        std::memset(block, 1, 256 << 10);
+        std::free(block);
+        mallocs.push_back({start, nowMs() - start});
     });
-    const auto step = [&] {
-        std::vector<platform::FolderItem> files(1);   // the empty entry first, as a show's list has it
-        for (qsizetype i = std::max<qsizetype>(0, view.proxies.size() - 6); i < view.proxies.size(); ++i)
-            files.emplace_back(view.proxies[i].toStdString());
-        int index = 1, rows = 2;
-        GridShow show {files, index, rows, setup};
-        fadeTo = AddRowGrid(show);
-        fadeFrom = crossFadeStart(fadeTo, shown);
-        frame = 0;
-        frames.start(kFramePeriod);
-    };
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, step);
-    step();
-    tick.start(kTick);
-
-    // The show's memory rises and falls with each screen it composes and fades: the most over a
-    // whole tick, before the dump and again up to 10 s after its last proxy.
-    const auto mostOverATick = [&] {
-        long most = 0;
-        const double end = nowMs() + kTick;
-        QTimer sample;
-        QObject::connect(&sample, &QTimer::timeout, [&] { most = std::max(most, residentKb()); });
-        sample.start(50);
-        runEventsUntil([&] { return nowMs() >= end; }, -1);
-        return most;
-    };
-    runEventsUntil([] { return false; }, std::max(0, runningBefore - kTick));
-    const long before = mostOverATick();
-    long peak = before;
+    probe.start(10);
+    std::vector<std::pair<double, double>> givenBack;   // start and end of each give-back
+    std::mutex givenBackLock;
+    auto& service = intake::ConversionService::shared();
+    service.setGiveBack([&, giveBack = benchGiveBack()] {
+        const double start = nowMs();
+        giveBack();
+        std::lock_guard lock(givenBackLock);
+        givenBack.emplace_back(start, nowMs());
+    });
+    std::vector<std::pair<double, long>> resident;
     QTimer sample;
-    QObject::connect(&sample, &QTimer::timeout, [&] { peak = std::max(peak, residentKb()); });
+    QObject::connect(&sample, &QTimer::timeout, [&] { resident.emplace_back(nowMs(), residentKb()); });
     sample.start(100);
+    const auto medianKb = [&](double from, double to) {
+        std::vector<double> kb;
+        for (const auto& [at, value] : resident)
+            if (at >= from && at < to) kb.push_back(double(value));
+        return long(median(kb));
+    };
 
-    const auto watch = showWatch(watched, view, longSide);
-    if (!watch) return 1;
-    for (const QString& photo : photos) QFile::copy(photo, QDir(watched).filePath(QFileInfo(photo).fileName()));
-    const qsizetype all = view.proxies.size() + photos.size();
-    runEventsUntil([&] { return view.proxies.size() >= all; }, 600000);
-    runEventsUntil([&] { return nowMs() - view.lastArrival >= kAfter - kTick; }, 600000);
+    // The shows settle before the window before the dump.
+    runEventsUntil([] { return false; }, 2 * kTick + windowMs);
+    const double dumpAt = nowMs();
+    for (const auto& show : shows)
+        if (!show->watch()) return 1;
+    qsizetype all = 0;
+    for (const auto& show : shows) all += show->proxies() + photos.size();
+    for (int i = 1; i <= n; ++i)
+        for (const QString& photo : photos)
+            QFile::copy(photo, QDir(work).filePath(QStringLiteral("giveback-%1-%2/%3").arg(screen.width()).arg(i).arg(QFileInfo(photo).fileName())));
+    const auto proxies = [&] {
+        qsizetype count = 0;
+        for (const auto& show : shows) count += show->proxies();
+        return count;
+    };
+    runEventsUntil([&] { return proxies() >= all; }, 900000);
+    double lastProxy = 0;
+    for (const auto& show : shows) lastProxy = std::max(lastProxy, show->lastArrival());
+    runEventsUntil([&] { return nowMs() >= lastProxy + kAfter + windowMs; }, -1);
+    probe.stop();
     sample.stop();
-    const long after = mostOverATick();
-    std::printf("MEMORY before=%ld peak=%ld after=%ld proxies=%lld of %lld\n", before, peak, after,
-                static_cast<long long>(view.proxies.size()), static_cast<long long>(all));
+    std::lock_guard lock(givenBackLock);
+    // What the main thread did through each give-back after the dump's last proxy, against what the
+    // same kind of handler took after the dump: the longest it was held beyond that; and the page
+    // faults of the first composition after it, against a composition's before the dump.
+    std::vector<std::vector<BenchShow::Timed>> kinds {mallocs, {}, {}};
+    for (const auto& show : shows) {
+        kinds[1].insert(kinds[1].end(), show->frameTimes.begin(), show->frameTimes.end());
+        kinds[2].insert(kinds[2].end(), show->compositions.begin(), show->compositions.end());
+    }
+    double held = 0, givingMs = 0;
+    long faultsAfter = 0;
+    int giveBacks = 0;
+    for (const auto& [from, to] : givenBack) {
+        if (from < lastProxy) continue;   // one between the passes of the dump
+        ++giveBacks;
+        givingMs += to - from;
+        for (const auto& kind : kinds) {
+            std::vector<double> usual;
+            for (const auto& t : kind)
+                if (t.start >= lastProxy) usual.push_back(t.ms);
+            const double typical = median(usual);
+            for (const auto& t : kind)
+                if (t.start < to && t.start + t.ms > from) held = std::max(held, t.ms - typical);
+        }
+        for (const auto& show : shows) {
+            const auto first = std::find_if(show->compositions.begin(), show->compositions.end(),
+                                            [&](const BenchShow::Timed& c) { return c.start + c.ms > from; });
+            if (first != show->compositions.end()) faultsAfter = std::max(faultsAfter, first->faults);
+        }
+    }
+    std::vector<double> faultsBefore;
+    for (const auto& c : kinds[2])
+        if (c.start < dumpAt) faultsBefore.push_back(double(c.faults));
+    long peak = 0;
+    for (const auto& [at, kb] : resident) peak = std::max(peak, kb);
+    std::printf("GIVEBACK before=%ld after=%ld peak=%ld givebacks=%d givingms=%.1f heldms=%.1f faultsbefore=%.0f "
+                "faultsafter=%ld proxies=%lld of %lld\n",
+                medianKb(dumpAt - windowMs, dumpAt), medianKb(lastProxy + kAfter, lastProxy + kAfter + windowMs), peak,
+                giveBacks, givingMs, held, median(faultsBefore), faultsAfter, static_cast<long long>(proxies()),
+                static_cast<long long>(all));
     return 0;
 }
 
-// Resident memory of a running show 10 s after a card dump's last proxy against before the dump,
-// at 1920x1080 and 3840x2160: what a dump used goes back when its pass ends. The show runs 20 s
-// before the dump, so that its own memory has settled; a quick run takes 1920x1080 after 3 s.
+// Resident memory of running shows 10 s after a card dump's last proxy against before the dump, and
+// what giving the conversions' memory back costs the show's thread, at 1920x1080 and 3840x2160: a
+// three-per-row grid, a one-photo look, and both at once (two shows, the card dumped into each
+// folder), each beside the old way (two malloc arenas, malloc_trim after every pass) measured in
+// the same run. Windows of 10 s; a quick run takes one grid at 1920x1080 with windows of 3 s.
 void memoryAfterDumpFigure(const CardDump& dump, const QString& work, bool quick)
 {
     constexpr long kTargetMb = 100;
+    constexpr double kFadeFrameMs = 30;
     const std::vector<QSize> screens = quick ? std::vector<QSize> {{1920, 1080}} : std::vector<QSize> {{1920, 1080}, {3840, 2160}};
+    const QStringList looks = quick ? QStringList {"grid"} : QStringList {"grid", "one", "grid+one"};
+    const auto lookName = [](const QString& look) {
+        return look == "grid" ? QStringLiteral("three-per-row grid") : look == "one" ? QStringLiteral("one-photo look")
+                                                                                    : QStringLiteral("two shows (grid and one-photo)");
+    };
     for (const QSize screen : screens) {
-        const ProcessRun run = runProcess(QCoreApplication::applicationFilePath(),
-                                          {"dump-memory", dump.card, work, QString::number(screen.width()),
-                                           QString::number(screen.height()), QString::number(quick ? 3000 : 20000)}, false);
-        const QHash<QString, QString> figures = figuresOf(run.output, "MEMORY");
-        const long before = figures.value("before").toLong(), peak = figures.value("peak").toLong(),
-                   after = figures.value("after").toLong();
-        if (!run.ok || before == 0) {
-            reportLine("resident memory after a card dump: the show's process failed: " + run.output.trimmed());
-            continue;
+        for (const QString& look : looks) {
+            QHash<QString, QHash<QString, QString>> figures;
+            bool ok = true;
+            for (const QString scheme : {"new", "old"}) {
+                const ProcessRun run = runProcess(QCoreApplication::applicationFilePath(),
+                                                  {"give-back", dump.card, work, QString::number(screen.width()),
+                                                   QString::number(screen.height()), look, scheme, QString::number(quick ? 3000 : 10000)},
+                                                  false);
+                figures[scheme] = figuresOf(run.output, "GIVEBACK");
+                if (!run.ok || figures[scheme].value("before").toLong() == 0) {
+                    reportLine("give-back after a card dump: the show's process failed: " + run.output.trimmed());
+                    ok = false;
+                }
+            }
+            if (!ok) continue;
+            const auto mb = [&](const char* scheme, const char* key) { return figures[scheme].value(key).toLong() / 1024; };
+            const auto ms = [&](const char* scheme, const char* key) { return figures[scheme].value(key).toDouble(); };
+            const long more = mb("new", "after") - mb("new", "before"), oldMore = mb("old", "after") - mb("old", "before");
+            reportLine(QStringLiteral("resident memory 10 s after a %1-photo dump vs before it, %2x%3, %4 (proxies %2 wide): "
+                                      "%5 MB against %6 MB, %7 MB more (peak %8 MB; target at most %9 MB more: %10); "
+                                      "the old way %11 MB against %12 MB, %13 MB more (peak %14 MB)")
+                           .arg(dump.count()).arg(screen.width()).arg(screen.height()).arg(lookName(look))
+                           .arg(mb("new", "after")).arg(mb("new", "before")).arg(more).arg(mb("new", "peak")).arg(kTargetMb)
+                           .arg(more <= kTargetMb ? QStringLiteral("met") : QStringLiteral("MISSED"))
+                           .arg(mb("old", "after")).arg(mb("old", "before")).arg(oldMore).arg(mb("old", "peak")));
+            reportLine(QStringLiteral("giving the dump's memory back, %1x%2, %3: the main thread held beyond its usual through it "
+                                      "at most %4 ms (the give-back took %5 ms; target at most one %6 ms fade frame: %7), its "
+                                      "first composition after it %8 page faults against %9 before the dump; the old way %10 ms "
+                                      "through a give-back of %11 ms, %12 page faults against %13")
+                           .arg(screen.width()).arg(screen.height()).arg(lookName(look))
+                           .arg(ms("new", "heldms"), 0, 'f', 1).arg(ms("new", "givingms"), 0, 'f', 1).arg(kFadeFrameMs, 0, 'f', 0)
+                           .arg(ms("new", "heldms") <= kFadeFrameMs ? QStringLiteral("met") : QStringLiteral("MISSED"))
+                           .arg(ms("new", "faultsafter"), 0, 'f', 0).arg(ms("new", "faultsbefore"), 0, 'f', 0)
+                           .arg(ms("old", "heldms"), 0, 'f', 1).arg(ms("old", "givingms"), 0, 'f', 1)
+                           .arg(ms("old", "faultsafter"), 0, 'f', 0).arg(ms("old", "faultsbefore"), 0, 'f', 0));
         }
-        const long more = (after - before) / 1024;
-        reportLine(QStringLiteral("resident memory 10 s after a %1-photo dump vs before it, %2x%3 show (proxies %4 wide): "
-                                  "%5 MB against %6 MB, %7 MB more (peak %8 MB; target at most %9 MB more: %10)")
-                       .arg(dump.count()).arg(screen.width()).arg(screen.height()).arg(screen.width())
-                       .arg(after / 1024).arg(before / 1024).arg(more).arg(peak / 1024).arg(kTargetMb)
-                       .arg(more <= kTargetMb ? QStringLiteral("met") : QStringLiteral("MISSED")));
     }
 }
 
@@ -1204,6 +1386,15 @@ int dumpCommand(const QString& source, const QString& work, int dumpSize)
     return 0;
 }
 
+// Only the memory a card dump leaves and what giving it back costs the shows.
+int memoryCommand(const QString& source, const QString& work, int dumpSize)
+{
+    QDir().mkpath(work);
+    const CardDump dump(intake::photosIn(linkCorpus(source, work)), work, dumpSize);
+    memoryAfterDumpFigure(dump, work, false);
+    return 0;
+}
+
 // The figures a worker priority rule decides: arrivals and dumps beside busy programs, and the
 // grid screen during a dump.
 int priorityCommand(const QString& source, const QString& work)
@@ -1256,7 +1447,11 @@ int makeRotatedCommand(const QString& corpus, int count)
 
 int main(int argc, char** argv)
 {
-    intake::ConversionService::limitMallocArenas();   // as the program does
+    // The give-back figures run the old way beside the program's: two malloc arenas, and all of
+    // malloc's free memory trimmed after every pass.
+    oldWay = argc >= 8 && std::strcmp(argv[1], "give-back") == 0 && std::strcmp(argv[7], "old") == 0;
+    if (oldWay) ::mallopt(M_ARENA_MAX, 2);
+    else intake::ConversionService::limitMallocArenas();   // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::Application app(argc, argv);
     const QStringList args = app.arguments().mid(1);
@@ -1266,8 +1461,8 @@ int main(int argc, char** argv)
     if (command == "run" && args.size() >= 2) return runCommand(args[1], args.value(2));
     if (command == "make-rotated" && args.size() >= 2) return makeRotatedCommand(args[1], args.value(2, "3").toInt());
     if (command == "ci") return ciCommand();
-    if (command == "dump-memory" && args.size() >= 5)
-        return dumpMemoryCommand(args[1], args[2], QSize(args[3].toInt(), args[4].toInt()), args.value(5, "20000").toInt());
+    if (command == "give-back" && args.size() >= 7)
+        return giveBackCommand(args[1], args[2], QSize(args[3].toInt(), args[4].toInt()), args[5], args.value(7, "10000").toInt());
     if (command == "shows" && args.size() >= 5) return showsCommand(args[1], args[2], args[3].toInt(), args[4].toInt());
     if (command == "two-shows" && args.size() >= 3) {
         twoShowsFigure(args[1], args[2], QSize(args.value(3, "3840").toInt(), args.value(4, "2160").toInt()), args.value(5, "60").toInt());
@@ -1275,12 +1470,14 @@ int main(int argc, char** argv)
     }
     if (command == "priority" && args.size() >= 3) return priorityCommand(args[1], args[2]);
     if (command == "dump" && args.size() >= 3) return dumpCommand(args[1], args[2], args.value(3, "200").toInt());
+    if (command == "memory" && args.size() >= 3) return memoryCommand(args[1], args[2], args.value(3, "200").toInt());
     if (command == "cut-proxies" && args.size() >= 3) return cutProxiesCommand(args[1], args[2], args.value(3, "200").toInt());
     if (command == "screens" && args.size() >= 2) {
         screenFigures(args[1]);
         return 0;
     }
     std::fprintf(stderr, "usage: pelbench run <corpus> [work] | ci | screens <proxy folder> | dump <corpus> <work> [photos] | "
-                         "cut-proxies <corpus> <work> [photos] | make-rotated <corpus> [count] | build <folder> <threads>\n");
+                         "memory <corpus> <work> [photos] | cut-proxies <corpus> <work> [photos] | "
+                         "two-shows <corpus> <work> [w h seconds] | make-rotated <corpus> [count] | build <folder> <threads>\n");
     return 2;
 }

@@ -51,7 +51,10 @@ ConversionService& ConversionService::shared()
     return *service;
 }
 
-ConversionService::ConversionService() : budget_(std::make_shared<MemoryBudget>(kMemoryBudget)) {}
+ConversionService::ConversionService()
+    : budget_(std::make_shared<MemoryBudget>(kMemoryBudget)), giveBack_([this] { giveMemoryBack(); })
+{
+}
 
 void ConversionService::limitMallocArenas()
 {
@@ -61,6 +64,10 @@ void ConversionService::limitMallocArenas()
     // freed. Threads made before this call keep theirs, so it comes before any.
     mallopt(M_ARENA_MAX, 2);
 }
+
+void ConversionService::giveMemoryBack() { blocks_.giveBack(); }
+
+qint64 ConversionService::keptBytes() const { return blocks_.keptBytes(); }
 
 ConversionService::~ConversionService() { shutDown(); }
 
@@ -77,6 +84,12 @@ int ConversionService::threads() const
 {
     std::lock_guard lock(lock_);
     return threads_ > 0 ? std::min(threads_, cores()) : cores();
+}
+
+void ConversionService::setGiveBack(std::function<void()> giveBack)
+{
+    std::lock_guard lock(lock_);
+    giveBack_ = std::move(giveBack);
 }
 
 void ConversionService::setMemoryBudget(qint64 bytes)
@@ -166,8 +179,8 @@ void ConversionService::startWorkers()
     }
     const size_t wanted = size_t(threads_ > 0 ? std::min(threads_, cores()) : cores());
     while (workers_.size() < wanted) workers_.emplace_back([this, first = workers_.empty()] { work(first); });
-    // Made by the thread that hands the work in, it keeps that thread's priority: giving back
-    // holds malloc's locks for a while, and the show's thread may wait on them.
+    // Made by the thread that hands the work in, it keeps that thread's priority: what the
+    // conversions let go is not left mapped behind them on a busy machine.
     if (!giver_.joinable()) giver_ = std::thread([this] { giveBack(); });
 }
 
@@ -227,6 +240,7 @@ std::optional<ConversionService::Next> ConversionService::takeNext()
 void ConversionService::work(bool first)
 {
     if (!first) giveWayToTheShow();
+    const platform::LargeBlocks::Use use(blocks_);
     std::unique_lock lock(lock_);
     for (;;) {
         std::optional<Next> next;
@@ -280,10 +294,9 @@ void ConversionService::giveBack()
             continue;
         }
         giveBackDue_ = false;
+        const std::function<void()> giveBack = giveBack_;
         lock.unlock();
-        // What a dump's conversions freed stays in malloc's arenas, resident, until the next dump
-        // needs it: at 4K that was hundreds of megabytes for the rest of the night.
-        ::malloc_trim(0);
+        if (giveBack) giveBack();
         lock.lock();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "intake/MemoryBudget.h"
+#include "platform/LargeBlocks.h"
 
 #include <QSet>
 #include <QString>
@@ -26,14 +27,15 @@ namespace intake {
 // the priority of the thread that handed the work in (the show's) and takes any job while it is
 // free, so that a single arrival converts at the show's pace beside other busy programs; the others
 // run a few steps below, so that the show's thread wins the CPU whenever it wants it while a dump
-// still gets a fair share of a busy machine. Once no conversion has run for a while, what they
-// freed goes back to the system.
+// still gets a fair share of a busy machine. The workers take their pictures and file reads from
+// large blocks of the service's own, never from the arenas the show's thread allocates in; once no
+// conversion has run for a while, those blocks go back to the system.
 class ConversionService {
 public:
     // What all conversions running at once may hold (the full-size proxies of a card dump too).
     static constexpr qint64 kMemoryBudget = qint64(768) << 20;
     // How long the service is without a conversion before it gives their memory back: the passes
-    // of one dump follow each other closer than that, and would only take it all again.
+    // of one dump follow each other closer than that, and would only map it all again.
     static constexpr std::chrono::milliseconds kGiveBackAfter {1000};
     // How many nice steps the workers after the first run below the show's thread. At the lowest
     // priority (19) a dump beside eight busy programs got 1.5 % of each core it shared with one;
@@ -54,6 +56,13 @@ public:
     // under way when the number changes.
     void setThreads(int threads);
     int threads() const;
+    // What is done once no conversion has run for kGiveBackAfter, on a thread of the service's
+    // own: giveMemoryBack() unless replaced.
+    void setGiveBack(std::function<void()> giveBack);
+    // Unmaps the large blocks the conversions let go.
+    void giveMemoryBack();
+    // What the conversions let go and the service still keeps.
+    qint64 keptBytes() const;
     // A new budget for the conversions started from now on.
     void setMemoryBudget(qint64 bytes);
     std::shared_ptr<MemoryBudget> memoryBudget() const;
@@ -134,6 +143,8 @@ private:
     bool stopping_ = false;
     bool postRoutineAdded_ = false;
     std::shared_ptr<MemoryBudget> budget_;
+    std::function<void()> giveBack_;   // guarded by lock_
+    platform::LargeBlocks blocks_;
 };
 
 }

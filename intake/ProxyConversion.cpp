@@ -176,14 +176,14 @@ ProxyResult writeProxy(const QString& photoPath, const ProxySettings& settings, 
     if (budget) lease = budget->take(conversionCost(*header, QFileInfo(photoPath).size(), settings));
     QByteArray bytes;
     {
-        std::optional<QByteArray> photo = platform::readFileBytes(photoPath, &result.error);
+        std::optional<platform::LargeBlocks::Bytes> photo = platform::readFileLarge(photoPath, &result.error);
         if (!photo) return result;
         // Rewritten since its header was read: it may not fit its share; the next report tries again.
-        if (platform::jpegSize(QByteArrayView(*photo)) != header) {
+        if (platform::jpegSize(photo->view()) != header) {
             result.error = "The photo changed while it was read.";
             return result;
         }
-        Converted converted = convertPhotoData(*photo, settings);
+        Converted converted = convertPhotoData(photo->view(), settings);
         photo.reset();
         if (converted.picture.isNull()) {
             result.error = converted.error;

@@ -1,5 +1,6 @@
 #include "platform/Jpeg.h"
 
+#include "platform/LargeBlocks.h"
 #include "platform/PhotoFile.h"
 #include "platform/PlainFile.h"
 
@@ -123,7 +124,8 @@ JpegDecoded decodeFromSource(const QByteArrayView bytes, const JpegDecodeOptions
     result.scaleEighths = int(cinfo.scale_num);
     jpeg_start_decompress(&cinfo);
 
-    image = new QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    image = new QImage(
+        LargeBlocks::newImage(QSize(int(cinfo.output_width), int(cinfo.output_height)), QImage::Format_RGB32));
     if (image->isNull()) {
         err.message = "Not enough memory for the photo.";
         longjmp(err.jump, 1);

@@ -11,27 +11,58 @@
 
 namespace platform {
 
-std::optional<QByteArray> readFileBytes(const QString& path, std::string* error)
+namespace {
+
+bool grow(QByteArray& bytes, qsizetype size)
+{
+    bytes.resize(size);
+    return bytes.size() == size;
+}
+bool grow(LargeBlocks::Bytes& bytes, qsizetype size) { return bytes.resize(size); }
+
+template <typename Bytes>
+bool readWhole(const QString& path, Bytes& bytes, std::string* error)
 {
     const FileHandle file = openRegularFile(path, error);
-    if (!file) return std::nullopt;
+    if (!file) return false;
     struct stat st {};
     const qsizetype expected = ::fstat(file.fd(), &st) == 0 ? qsizetype(st.st_size) : 0;
     // One byte more than expected, so that a file that grew meanwhile is read to its new end.
-    QByteArray bytes(expected + 1, Qt::Uninitialized);
     qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t n = ::read(file.fd(), bytes.data() + filled, size_t(bytes.size() - filled));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (error) *error = std::strerror(errno);
-            return std::nullopt;
+    for (qsizetype room = expected + 1;; room *= 2) {
+        if (!grow(bytes, room)) {
+            if (error) *error = "Not enough memory for the photo.";
+            return false;
         }
-        if (n == 0) break;
-        filled += n;
+        while (filled < room) {
+            const ssize_t n = ::read(file.fd(), bytes.data() + filled, size_t(room - filled));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                if (error) *error = std::strerror(errno);
+                return false;
+            }
+            if (n == 0) {
+                bytes.truncate(filled);
+                return true;
+            }
+            filled += n;
+        }
     }
-    bytes.truncate(filled);
+}
+
+}
+
+std::optional<QByteArray> readFileBytes(const QString& path, std::string* error)
+{
+    QByteArray bytes;
+    if (!readWhole(path, bytes, error)) return std::nullopt;
+    return bytes;
+}
+
+std::optional<LargeBlocks::Bytes> readFileLarge(const QString& path, std::string* error)
+{
+    LargeBlocks::Bytes bytes;
+    if (!readWhole(path, bytes, error)) return std::nullopt;
     return bytes;
 }
 

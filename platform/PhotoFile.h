@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Jpeg.h"
+#include "platform/LargeBlocks.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -13,6 +14,8 @@ namespace platform {
 // cuts short meanwhile gives other bytes (and so a failed decode), never a fault. Only a regular
 // file is read (openRegularFile): a named pipe or a device named like a photo is refused at once.
 std::optional<QByteArray> readFileBytes(const QString& path, std::string* error = nullptr);
+// The same, in the thread's large blocks when it uses some (LargeBlocks).
+std::optional<LargeBlocks::Bytes> readFileLarge(const QString& path, std::string* error = nullptr);
 
 // A photo file read into memory once, with what its header and its EXIF block say.
 struct PhotoFile {

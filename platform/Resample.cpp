@@ -1,5 +1,7 @@
 #include "platform/Resample.h"
 
+#include "platform/LargeBlocks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -161,7 +163,7 @@ QImage resampled(const QImage& image, QSize size)
     const int channels = channelsOf(image.format());
     const int srcW = image.width(), srcH = image.height();
     const int dstW = size.width(), dstH = size.height();
-    QImage out(size, image.format());
+    QImage out = LargeBlocks::newImage(size, image.format());
     if (out.isNull()) return {};
     const Taps across = tapsFor(srcW, dstW);
     const Taps down = tapsFor(srcH, dstH);

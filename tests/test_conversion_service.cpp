@@ -1,10 +1,18 @@
 #include "intake/ConversionService.h"
 
+#include "platform/Jpeg.h"
+#include "platform/PhotoFile.h"
+#include "platform/Resample.h"
+#include "support/JpegFixtures.h"
 #include "support/Wait.h"
+
+#include <QTemporaryDir>
 
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <condition_variable>
@@ -13,6 +21,9 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -205,35 +216,146 @@ long residentMb()
     return pages.size() > 1 ? pages[1].toLong() * ::sysconf(_SC_PAGESIZE) / (1 << 20) : 0;
 }
 
+TEST(ConversionService, GivesTheMemoryBackOnlyOnceNoConversionHasRunForAWhile)
+{
+    // The passes of one dump follow each other within a second: a give-back between them would
+    // only make the next pass map it all again.
+    using Clock = std::chrono::steady_clock;
+    ConversionService service;
+    service.setThreads(2);
+    std::mutex lock;
+    std::vector<Clock::time_point> jobEnds, giveBacks;
+    int running = 0;
+    bool whileRunning = false;
+    service.setGiveBack([&] {
+        std::lock_guard l(lock);
+        giveBacks.push_back(Clock::now());
+        whileRunning = whileRunning || running > 0;
+    });
+    const auto job = [&](bool run) {
+        if (!run) return;
+        {
+            std::lock_guard l(lock);
+            ++running;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::lock_guard l(lock);
+        --running;
+        jobEnds.push_back(Clock::now());
+    };
+    const auto ended = [&](size_t jobs) {
+        return testsupport::waitUntil([&] {
+            std::lock_guard l(lock);
+            return jobEnds.size() >= jobs;
+        }, 20000);
+    };
+    // Three passes, each handed in as soon as the last has ended.
+    for (size_t pass = 1; pass <= 3; ++pass) {
+        const auto batch = service.newBatch();
+        for (int i = 0; i < 3; ++i) batch->add(job);
+        ASSERT_TRUE(ended(3 * pass));
+    }
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        std::lock_guard l(lock);
+        return !giveBacks.empty() && giveBacks.back() > jobEnds.back();
+    }, 30000)) << "the memory is given back after the last pass";
+    std::lock_guard l(lock);
+    EXPECT_FALSE(whileRunning);
+    for (const Clock::time_point at : giveBacks) {
+        Clock::time_point lastEnd {};
+        for (const Clock::time_point end : jobEnds)
+            if (end < at) lastEnd = std::max(lastEnd, end);
+        EXPECT_GE(at - lastEnd, ConversionService::kGiveBackAfter) << "a give-back came sooner after a conversion";
+    }
+}
+
 TEST(ConversionService, WhatTheJobsFreedGoesBackToTheSystemOnceNoneIsLeft)
+{
+    // A card dump's conversions take a photo's bytes, its pixels and libjpeg's coefficients (a
+    // progressive photo's are as large as its pixels) many times over; kept between the passes of
+    // a dump, they go back to the system once none has run for a while.
+    const QByteArray jpeg = fixtures::makeJpeg(fixtures::grainy(3000, 2000, 7), fixtures::JpegKind::Progressive);
+    QTemporaryDir dir;
+    const QString photo = dir.filePath("photo.jpg");
+    ASSERT_TRUE(fixtures::writeFile(photo, jpeg));
+    constexpr qint64 kPixels = qint64(3000) * 2000 * 4;
+    ConversionService service;
+    service.setThreads(1);
+    const long before = residentMb();
+    std::atomic<bool> converted {false}, gaveBack {false};
+    std::atomic<qint64> kept {0};
+    std::atomic<long> residentBefore {0}, residentAfter {0};
+    service.setGiveBack([&] {
+        kept = service.keptBytes();
+        residentBefore = residentMb();
+        service.giveMemoryBack();
+        residentAfter = residentMb();
+        gaveBack = true;
+    });
+    const auto batch = service.newBatch();
+    batch->add([&](bool run) {
+        if (!run) return;
+        const auto bytes = platform::readFileLarge(photo);
+        platform::JpegDecoded decoded = platform::decodeJpeg(bytes->view());
+        const QImage proxy = platform::resampled(decoded.picture.image(), QSize(1500, 1000));
+        converted = !proxy.isNull();
+    });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return gaveBack.load(); }, 60000));
+    ASSERT_TRUE(converted);
+    EXPECT_GE(kept, jpeg.size() + kPixels + (8 << 20)) << "the bytes, the pixels and libjpeg's coefficients were kept";
+    EXPECT_GT(residentBefore, before + (kPixels >> 20)) << "kept, they were resident";
+    EXPECT_LE(residentAfter, residentBefore - (kPixels >> 20)) << "resident " << residentAfter << " MB against "
+                                                                  << residentBefore << " MB before the give-back";
+    EXPECT_EQ(service.keptBytes(), 0);
+}
+
+// The pages of [at, at + size) that are resident.
+size_t residentPages(uintptr_t at, size_t size)
+{
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (at + page - 1) / page * page, end = (at + size) / page * page;
+    std::vector<unsigned char> resident((end - first) / page);
+    if (::mincore(reinterpret_cast<void*>(first), end - first, resident.data()) != 0) return 0;
+    return size_t(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }));
+}
+
+TEST(ConversionService, TheGiveBackLeavesWhatMallocKeepsForTheShowsThreadInPlace)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer keeps freed memory in a malloc of its own";
 #endif
-    // A card dump's conversions free their pictures into malloc's arenas, where they stay resident:
-    // blocks below malloc's mmap threshold, and one taken after them and kept, so that the top of
-    // the arena cannot shrink by itself.
-    constexpr size_t kBlock = 100 * 1024, kBlocks = 2000;
-    constexpr long kUsedMb = long(kBlock * kBlocks) >> 20;
+    // The show's thread lets its screens go between steps and takes them again at the next: were
+    // the pages malloc keeps for it given back, each step would fault them all in again (on a
+    // virtual machine, a fifth of a second for a 4K screen), and while malloc's arenas were
+    // trimmed, its allocations would wait.
+    constexpr size_t kScreen = size_t(8) << 20;
+    // Blocks of a screen's size stay in malloc's arena, as the show's screens settle there once the
+    // first ones have been freed, and malloc keeps them there.
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    static void* volatile block;   // never optimised away
+    block = std::malloc(kScreen);
+    std::memset(block, 1, kScreen);
+    const auto at = reinterpret_cast<uintptr_t>(block);
+    std::free(block);
+    const size_t residentBefore = residentPages(at, kScreen);
+    ASSERT_GT(residentBefore, kScreen / size_t(::sysconf(_SC_PAGESIZE)) / 2);
+
     ConversionService service;
     service.setThreads(1);
-    const long before = residentMb();
-    void* kept = nullptr;
-    std::atomic<long> afterFree {0};
-    const auto batch = service.newBatch();
-    batch->add([&](bool run) {
-        if (!run) return;
-        std::vector<void*> blocks;
-        for (size_t i = 0; i < kBlocks; ++i) blocks.push_back(std::memset(std::malloc(kBlock), 1, kBlock));
-        kept = std::memset(std::malloc(kBlock), 1, kBlock);
-        for (void* block : blocks) std::free(block);
-        afterFree = residentMb();
+    std::atomic<bool> gaveBack {false};
+    service.setGiveBack([&] {
+        service.giveMemoryBack();
+        gaveBack = true;
     });
-    ASSERT_TRUE(testsupport::waitUntil([&] { return afterFree != 0; }, 60000));
-    ASSERT_GT(afterFree, before + kUsedMb * 3 / 4) << "freed, the blocks were still resident";
-    EXPECT_TRUE(testsupport::waitUntil([&] { return residentMb() < before + kUsedMb / 4; }, 30000))
-        << "resident " << residentMb() << " MB against " << before << " MB before the job";
-    std::free(kept);
+    const auto batch = service.newBatch();
+    batch->add([](bool run) {
+        if (!run) return;
+        block = std::memset(std::malloc(kScreen), 1, kScreen);
+        std::free(block);
+    });
+    ASSERT_TRUE(testsupport::waitUntil([&] { return gaveBack.load(); }, 60000));
+    EXPECT_GE(residentPages(at, kScreen), residentBefore * 9 / 10);
 }
 
 }
