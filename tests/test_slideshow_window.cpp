@@ -329,6 +329,8 @@ TEST_F(ShowWindowTest, TheWrapShowsTheScreenOnShowOrTheNextNeverTheOneBefore)
                 SCOPED_TRACE(std::string(look.name) + ", " + stepName + (halfDone ? ", the fade half done" : ", the fade over"));
                 class SlideShowWindow& w = started();
                 w.Timer1->setMode(0);   // the test takes every step itself
+                // Time stands still, so each shot is one frame: "half done" stays half done on a busy machine.
+                w.fadeClock = [now = std::chrono::steady_clock::now()] { return now; };
                 finishFade(w);
                 const int upper = look.photos;
                 auto take = [&](Step s) {
