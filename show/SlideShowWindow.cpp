@@ -51,6 +51,15 @@ std::optional<platform::ScreenIdentity> monitorAt(const platform::ScreenRect& sc
 // Show 1's canvas leaves the window's leftmost pixel column uncovered, show 2's covers it all.
 int canvasLeft(int show) { return show == 2 ? 0 : 1; }
 
+// The screen of the set's layout from the photo at `index` on. The grids step the index over every
+// cell they look at, so the next step goes on after them.
+Picture layoutScreen(const std::vector<platform::FolderItem>& files, int& index, int& rows, const ScreenSetup& setup)
+{
+    if (setup.settings.Columns == 1) return ::OneUpGrid(files[static_cast<size_t>(index)].AbsolutePath(), setup);
+    GridShow grid{files, index, rows, setup};
+    return setup.settings.Columns == 2 ? ::TwoUpGrid(grid) : ::AddRowGrid(grid);
+}
+
 std::mutex probeLock;
 std::shared_ptr<const std::function<void(int)>> compositionProbe;
 
@@ -361,14 +370,7 @@ void SlideShowWindow::compose(Composition& c)
             return;
         }
         const int from = c.index;
-        Picture screen;
-        if (c.settings.Columns == 1) {
-            screen = ::OneUpGrid(first.AbsolutePath(), setup);
-        } else {
-            GridShow grid{c.files, c.index, c.rows, setup};
-            screen = c.settings.Columns == 2 ? ::TwoUpGrid(grid) : ::AddRowGrid(grid);
-        }
-        if (screen) {
+        if (Picture screen = layoutScreen(c.files, c.index, c.rows, setup)) {
             c.screen = screen;
             c.made = Made::Step;
             c.from = from;
@@ -419,9 +421,9 @@ int SlideShowWindow::pageSize()
 
 Picture SlideShowWindow::MakeGrid()
 {
-    if (Settings.Columns == 1) return OneUpGrid();
-    if (Settings.Columns == 2) return TwoUpGrid();
-    return AddRowGrid();
+    Picture screen = layoutScreen(files, index, Settings.Rows, screenSetup());
+    if (screen) p = buf = screen;
+    return screen;
 }
 
 ScreenSetup SlideShowWindow::screenSetup()
@@ -447,26 +449,6 @@ platform::ScreenRect SlideShowWindow::compositionScreen() const
     return platform::ScreenRect{0, 0, Width(), Height()};
 }
 
-Picture SlideShowWindow::OneUpGrid()
-{
-    const platform::FolderItem& photo = files[static_cast<size_t>(index)];
-    Picture screen = ::OneUpGrid(photo.AbsolutePath(), screenSetup());
-    if (screen) p = buf = screen;
-    return screen;
-}
-
-// The grid screens step the index over every cell they look at, so the next step goes on after them.
-Picture SlideShowWindow::gridScreen(Picture (*compose)(GridShow&))
-{
-    const ScreenSetup setup = screenSetup();
-    GridShow grid{files, index, Settings.Rows, setup};
-    Picture screen = compose(grid);
-    if (screen) p = buf = screen;
-    return screen;
-}
-
-Picture SlideShowWindow::TwoUpGrid() { return gridScreen(::TwoUpGrid); }
-Picture SlideShowWindow::AddRowGrid() { return gridScreen(::AddRowGrid); }
 
 void SlideShowWindow::showcurrent()
 {

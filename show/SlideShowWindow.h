@@ -77,9 +77,6 @@ public:
     void getnext(int step);
     // The screen of the current step by the set's images per row; none when nothing could be composed.
     platform::Picture MakeGrid();
-    platform::Picture OneUpGrid();
-    platform::Picture TwoUpGrid();
-    platform::Picture AddRowGrid();
     // Shows the screen just composed: preview, cross-fade, hidden pointer. After a step onto the
     // empty entry only the pointer is hidden.
     void showcurrent();
@@ -164,7 +161,6 @@ private:
     int steppedTo(int step);
     // How many photos one screen of the set's layout holds.
     int pageSize();
-    platform::Picture gridScreen(platform::Picture (*compose)(struct GridShow&));
     bool portrait() const;
     // The size the screens are composed at: the screen's, standing when the monitor is on its side.
     QSize composedSize() const;
